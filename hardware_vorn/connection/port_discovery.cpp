@@ -1,0 +1,66 @@
+#include "hardware_vorn/connection/port_discovery.h"
+
+#include "hardware_vorn/connection/vendor_api.h"
+#include "host/hardware.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr std::int32_t kUnusableFixedPort = 1000;  // neither COM nor USB
+
+bool openAnswers(int port, std::int32_t baud) { return vendorApi().init()(port, baud) != 0; }
+
+bool tryPort(int port, std::int32_t baud) { return !isPortClaimed(port) && openAnswers(port, baud); }
+
+}  // namespace
+
+bool isPortClaimed(int port) {
+    // The manager is fetched afresh for every registry call.
+    return isUsbPort(port) ? CHardwareMgr::Instance()->isUsbUsed(port)
+                           : CHardwareMgr::Instance()->isComUsed(port);
+}
+
+void claimPort(int port) {
+    if (isUsbPort(port)) {
+        CHardwareMgr::Instance()->setUsbUsed(port, true);
+    } else {
+        CHardwareMgr::Instance()->setComUsed(port, true);
+    }
+}
+
+void releasePort(int port) {
+    if (isUsbPort(port)) {
+        CHardwareMgr::Instance()->setUsbUsed(port, false);
+    } else {
+        CHardwareMgr::Instance()->setComUsed(port, false);
+    }
+}
+
+int comSearchStart(std::int32_t configuredPort) {
+    return (configuredPort == -1 || configuredPort > kLastComPort) ? kFirstComPort
+                                                                    : configuredPort;
+}
+
+std::optional<int> searchPorts(std::int32_t configuredPort, std::int32_t baud) {
+    for (int port = kFirstUsbPort; port <= kLastUsbPort; ++port) {
+        if (tryPort(port, baud)) return port;
+    }
+    for (int port = comSearchStart(configuredPort); port <= kLastComPort; ++port) {
+        if (tryPort(port, baud)) return port;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> tryFixedPorts(std::int32_t configuredPort, std::int32_t fixedPort,
+                                 std::int32_t baud) {
+    if (fixedPort == kUnusableFixedPort) return std::nullopt;
+    // Each candidate is looked up in the registry of its own range, the same
+    // rule the claim follows, so a port another device holds is never opened.
+    for (std::int32_t candidate : {configuredPort, fixedPort}) {
+        if (tryPort(candidate, baud)) return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorn

@@ -1,0 +1,51 @@
+#include "hardware_vorn/messages.h"
+
+#include "host/translation.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kModuleFileKey = ".\\hardware_VORN";
+constexpr const char* kHeaderFileKey = "project\\hardware_vorn\\hardware_VORN";
+constexpr int kSimplifiedChinese = 936;
+constexpr unsigned int kPlainBox = 0;        // MB_OK
+constexpr unsigned int kInformationBox = 64;  // MB_ICONINFORMATION
+constexpr unsigned int kNoBox = 0;
+constexpr unsigned int kThirdWord = 0;
+
+// Indexed by MessageId.
+constexpr Message kMessages[] = {
+    {43, kModuleFileKey, "加载动态库ThirdInOne.dll失败！", kInformationBox},
+    {44, kHeaderFileKey, "VORN三合一", kNoBox},
+    {130, kModuleFileKey, "VORN三合一读卡器检测失败-打开端口失败", kPlainBox},
+    {169, kModuleFileKey, "指定的硬件不支持这种卡类型！", kPlainBox},
+    {312, kModuleFileKey, "VORN三合一读卡器读卡失败！", kPlainBox},
+    {497, kModuleFileKey, "不支持的接口", kPlainBox},
+    {522, kModuleFileKey, "未知错误！", kNoBox},
+};
+
+}  // namespace
+
+const Message& message(MessageId id) { return kMessages[static_cast<int>(id)]; }
+
+std::string localise(const std::string& fileKey, int code, const std::string& text) {
+    // Read afresh every time: a language switch applies at the next message.
+    if (g_systemLanguageCode != kSimplifiedChinese || g_enableTranslate != 0) {
+        return translateCode(fileKey, code, text);
+    }
+    return text;
+}
+
+void showMessage(MessageId id) {
+    const Message& m = message(id);
+    const std::string text = localise(m.fileKey, m.code, m.text);
+    AllMessageBox(text.c_str(), m.boxFlags, kThirdWord);
+}
+
+std::string messageText(MessageId id) {
+    const Message& m = message(id);
+    return localise(m.fileKey, m.code, m.text);
+}
+
+}  // namespace vorn

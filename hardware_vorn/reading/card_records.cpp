@@ -1,0 +1,131 @@
+#include "hardware_vorn/reading/card_records.h"
+
+#include <cstring>
+
+#include "host/services.h"
+#include "platform/platform.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kCardNumberFormat = "%010u";
+constexpr const char* kPhotoNameFormat = "img\\P%s.bmp";
+constexpr const char* kValiditySeparator = "-";
+constexpr char kPathCharReplacement = '_';
+constexpr const char* kCommonSection = "common";
+constexpr const char* kReadEventKey = "notify_2nd_read_event";
+constexpr int kReadEventDefault = 1;
+constexpr std::size_t kEmNumberOffset = 1;
+constexpr std::size_t kNumberPlaceholdersBefore = 4;
+constexpr std::size_t kNumberPlaceholdersAfter = 5;
+
+std::string cardNumberText(std::uint32_t number) {
+    return formatString(kCardNumberFormat, static_cast<unsigned int>(number));
+}
+
+std::string trimmedField(const IdCardRecord& record, vendor::FieldLayout field) {
+    return trim(fieldText(record, field), BLANK_CHARS);
+}
+
+void appendEmpty(CardFieldList& fields, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) fields.emplace_back(EMPTY);
+}
+
+// Start and end of the validity text; the whole text and an empty end
+// unless it splits into exactly two parts.
+void appendValidity(CardFieldList& fields, const std::string& validity) {
+    const std::vector<std::string> parts = split(validity, kValiditySeparator, false, false);
+    if (!validity.empty() && parts.size() == 2) {
+        fields.push_back(parts[0]);
+        fields.push_back(parts[1]);
+    } else {
+        fields.push_back(validity);
+        fields.emplace_back(EMPTY);
+    }
+}
+
+bool isPathCharacter(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+}  // namespace
+
+std::string emCardNumber(const CardLookupBuffer& buffer) {
+    std::uint32_t networkOrder = 0;
+    std::memcpy(&networkOrder, buffer.bytes + kEmNumberOffset, sizeof networkOrder);
+    return cardNumberText(platform::networkToHost32(networkOrder));
+}
+
+std::string mifareCardNumber(const CardLookupBuffer& buffer) {
+    const std::uint8_t* b = buffer.bytes;
+    const std::uint32_t number = static_cast<std::uint32_t>(b[0]) |
+                                 static_cast<std::uint32_t>(b[1]) << 8 |
+                                 static_cast<std::uint32_t>(b[2]) << 16 |
+                                 static_cast<std::uint32_t>(b[3]) << 24;
+    return cardNumberText(number);
+}
+
+std::string fieldText(const IdCardRecord& record, vendor::FieldLayout field) {
+    const char* start = reinterpret_cast<const char*>(record.bytes + field.offset);
+    const void* end = std::memchr(start, 0, field.width);
+    const std::size_t length =
+        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start)
+                       : field.width;
+    return std::string(start, length);
+}
+
+void padFields(CardFieldList& fields) {
+    while (fields.size() < kCardFieldCount) fields.emplace_back(EMPTY);
+}
+
+void appendNumberFields(CardFieldList& fields, const std::string& cardNumber) {
+    appendEmpty(fields, kNumberPlaceholdersBefore);
+    fields.push_back(cardNumber);
+    appendEmpty(fields, kNumberPlaceholdersAfter);
+    padFields(fields);
+}
+
+std::string appendIdentityFields(CardFieldList& fields, const IdCardRecord& record) {
+    namespace f = vendor::id_field;
+    const std::string identityNumber = trimmedField(record, f::kIdNumber);
+    fields.push_back(trimmedField(record, f::kName));
+    fields.push_back(trimmedField(record, f::kSex));
+    fields.push_back(trimmedField(record, f::kNation));
+    fields.push_back(trimmedField(record, f::kBirth));
+    fields.push_back(identityNumber);
+    fields.push_back(trimmedField(record, f::kAddress));
+    fields.push_back(trimmedField(record, f::kAuthority));
+    appendValidity(fields, trimmedField(record, f::kValidity));
+    fields.emplace_back(EMPTY);
+    padFields(fields);
+    return identityNumber;
+}
+
+std::string photoFileName(const std::string& identityNumber) {
+    std::string safe = identityNumber;
+    for (char& c : safe) {
+        if (isPathCharacter(c)) c = kPathCharReplacement;
+    }
+    return formatString(kPhotoNameFormat, safe.c_str());
+}
+
+void handOverPhoto(std::string& headFileName, const std::string& identityNumber,
+                   const IdCardRecord& record) {
+    headFileName = photoFileName(identityNumber);
+    // A failed move is ignored: the vendor's file stays where it is.
+    kelMoveFile(fieldText(record, vendor::id_field::kPhotoPath), headFileName, true);
+}
+
+unsigned int readEventSwitchSetting(IHardware& device) {
+    const std::string configFile = device.getDevConfigFile(device.getDeviceDir());
+    return kelGetPrivateProfileInt(kCommonSection, kReadEventKey, kReadEventDefault, configFile);
+}
+
+void raiseReadEvent(IHardware& device, ItfCardReader2nd& reader2nd, CardFieldList& fields,
+                    unsigned int eventSwitch) {
+    if (eventSwitch == 0) return;
+    ReadEventOrigin origin{&device, &reader2nd};
+    CEventManager::Instance()->notify(kReadEvent, reinterpret_cast<std::intptr_t>(&origin),
+                                      &fields);
+}
+
+}  // namespace vorn

@@ -1,0 +1,68 @@
+// What a read yields: card-number texts, the identity field list, the photo
+// name and hand-over, and event 1002.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/hardware.h"
+#include "vendor/id_card_record.h"
+#include "vendor/vrn_api.h"
+
+namespace vorn {
+
+using CardFieldList = std::vector<std::string>;
+
+constexpr std::size_t kCardFieldCount = 13;
+constexpr int kReadEvent = 1002;
+
+// The 16 bytes that VRN_LookupCard fills.
+struct CardLookupBuffer {
+    std::uint8_t bytes[vendor::kLookupBufferSize];
+};
+
+// The 2048 bytes that VRN_ReadMefire fills; the identity data block is its
+// first 1264 bytes.
+struct IdentityReadBuffer {
+    std::uint8_t bytes[vendor::kIdentityBufferSize];
+};
+
+// A view of an identity data block of vendor::kIdCardRecordSize bytes.
+struct IdCardRecord {
+    const std::uint8_t* bytes;
+};
+
+// What event 1002 carries in its integer parameter: the reader that read.
+struct ReadEventOrigin {
+    IHardware* hardware;
+    ItfCardReader2nd* reader2nd;
+};
+
+// Ten decimal digits, zero-padded.
+std::string emCardNumber(const CardLookupBuffer& buffer);
+std::string mifareCardNumber(const CardLookupBuffer& buffer);
+
+// A field's text up to its first zero byte, never past its width.
+std::string fieldText(const IdCardRecord& record, vendor::FieldLayout field);
+
+void appendNumberFields(CardFieldList& fields, const std::string& cardNumber);
+// Appends the identity entries and returns the trimmed identity number.
+std::string appendIdentityFields(CardFieldList& fields, const IdCardRecord& record);
+// Pads with empty entries to 13; never removes any.
+void padFields(CardFieldList& fields);
+
+// "img\P<number>.bmp", with "\", "/" and ":" of the number made "_".
+std::string photoFileName(const std::string& identityNumber);
+// Records the photo name as the head file name and moves the vendor's
+// photo there. The name comes from this read's identity number.
+void handOverPhoto(std::string& headFileName, const std::string& identityNumber,
+                   const IdCardRecord& record);
+
+// The device's notify_2nd_read_event setting, 1 when missing.
+unsigned int readEventSwitchSetting(IHardware& device);
+// Tells the host's event bus about the read, when the switch is on.
+void raiseReadEvent(IHardware& device, ItfCardReader2nd& reader2nd, CardFieldList& fields,
+                    unsigned int eventSwitch);
+
+}  // namespace vorn

@@ -1,0 +1,74 @@
+// Observation points of the host stand-in. A test or a host program sees
+// every call that a device makes into the host, in order, and can replace
+// the message box display.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/host_api.h"
+
+namespace host_seam {
+
+struct MessageBoxCall {
+    std::string text;  // code page 936 bytes as passed
+    unsigned int flags;
+    unsigned int third;
+};
+
+struct TranslateCall {
+    std::string fileKey;
+    int code;
+    std::string text;
+};
+
+struct PortCall {
+    std::string operation;  // "isComUsed", "isUsbUsed", "setComUsed", "setUsbUsed"
+    int port;
+    bool used;  // the value passed to a setter, or the answer of a query
+};
+
+struct FileMoveCall {
+    std::string source;
+    std::string target;
+    bool overwrite;
+    int result;
+};
+
+struct EventCall {
+    int event;
+    std::intptr_t param;
+    void* data;
+};
+
+// Everything recorded since the last clear. calls holds one line per host
+// call in call order, e.g. "setComUsed(3,1)" or "addHardware".
+struct Journal {
+    std::vector<std::string> calls;
+    std::vector<MessageBoxCall> messageBoxes;
+    std::vector<TranslateCall> translations;
+    std::vector<PortCall> portCalls;
+    std::vector<FileMoveCall> fileMoves;
+    std::vector<EventCall> events;
+};
+
+HOST_API Journal journal();  // a copy
+HOST_API void clearJournal();
+// Appends a line to journal().calls; devices' stand-ins and tests use it to
+// put their own steps in the same order.
+HOST_API void note(const std::string& line);
+
+using MessageBoxDisplay =
+    std::function<int(const std::string& text, unsigned int flags, unsigned int third)>;
+// Replaces how message boxes are shown; an empty function restores the
+// standard-error display. Every box is journaled either way.
+HOST_API void setMessageBoxDisplay(MessageBoxDisplay display);
+
+// Back to the state of a freshly started host: language 936, translation
+// off, no translations, no devices or claims, no listeners, empty journal,
+// standard display.
+HOST_API void resetHost();
+
+}  // namespace host_seam

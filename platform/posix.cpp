@@ -1,0 +1,119 @@
+// POSIX implementation of the platform layer: dlopen, nanosleep, iconv.
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <iconv.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace detail {
+void realSleep(std::uint32_t milliseconds) {
+    timespec remaining{static_cast<time_t>(milliseconds / 1000),
+                       static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+    }
+}
+}  // namespace detail
+
+std::string nativePath(const std::string& path) {
+    std::string result = path;
+    for (char& c : result) {
+        if (c == '\\') c = '/';
+    }
+    return result;
+}
+
+LibraryHandle loadLibrary(const std::string& path) {
+    return dlopen(nativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+Entry findEntry(LibraryHandle library, const char* name) {
+    if (library == nullptr) return nullptr;
+    void* symbol = dlsym(library, name);
+    Entry entry = nullptr;
+    static_assert(sizeof entry == sizeof symbol, "function and data pointers differ in size");
+    std::memcpy(&entry, &symbol, sizeof entry);
+    return entry;
+}
+
+void releaseLibrary(LibraryHandle library) {
+    if (library != nullptr) dlclose(library);
+}
+
+bool isLibraryLoaded(const std::string& path) {
+    void* handle = dlopen(nativePath(path).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) return false;
+    dlclose(handle);  // balances the reference that RTLD_NOLOAD took
+    return true;
+}
+
+std::uint32_t networkToHost32(std::uint32_t value) { return ntohl(value); }
+
+bool moveFile(const std::string& source, const std::string& target, bool replace) {
+    const std::string from = nativePath(source);
+    const std::string to = nativePath(target);
+    if (!replace && access(to.c_str(), F_OK) == 0) return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string modulePathOf(const void* addressInModule) {
+    Dl_info info{};
+    if (dladdr(addressInModule, &info) == 0 || info.dli_fname == nullptr) return {};
+    char resolved[PATH_MAX];
+    if (realpath(info.dli_fname, resolved) == nullptr) return info.dli_fname;
+    return resolved;
+}
+
+std::string sharedLibraryFileName(const std::string& name) { return name + ".so"; }
+
+std::string currentDirectory() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+bool changeDirectory(const std::string& path) { return chdir(nativePath(path).c_str()) == 0; }
+
+namespace {
+std::string convert(const std::string& text, const char* to, const char* from) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    std::string out;
+    out.reserve(text.size() * 2);
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
+    char buffer[256];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<size_t>(outPtr - buffer));
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            // An invalid or truncated sequence: mark it and go on.
+            out.push_back('?');
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+}  // namespace
+
+std::string cp936ToUtf8(const std::string& text) { return convert(text, "UTF-8", "GBK"); }
+std::string utf8ToCp936(const std::string& text) { return convert(text, "GBK", "UTF-8"); }
+
+}  // namespace platform

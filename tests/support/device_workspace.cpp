@@ -1,0 +1,100 @@
+#include "device_workspace.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace vorn_test {
+
+namespace {
+constexpr const char* kReaderFile = "ThirdInOne.dll";
+constexpr const char* kScenarioFile = "scenario.txt";
+constexpr const char* kTraceFile = "trace.log";
+constexpr const char* kConfigFile = "config.ini";
+
+fs::path uniqueTemporaryFolder() {
+    static std::atomic<unsigned> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    return fs::temp_directory_path() /
+           ("vorn-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+}
+}  // namespace
+
+fs::path binDirectory() {
+    return fs::path(platform::modulePathOf(reinterpret_cast<const void*>(&binDirectory)))
+        .parent_path();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+DeviceWorkspace::DeviceWorkspace(std::string folder)
+    : folder_(std::move(folder)),
+      root_(uniqueTemporaryFolder()),
+      previousDirectory_(platform::currentDirectory()) {
+    fs::create_directories(deviceDirectory());
+    fs::create_directories(imgDirectory());
+    platform::changeDirectory(root_.string());
+}
+
+DeviceWorkspace::~DeviceWorkspace() {
+    platform::changeDirectory(previousDirectory_);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+fs::path DeviceWorkspace::deviceDirectory() const { return root_ / "hardware" / folder_; }
+
+void DeviceWorkspace::installReader(const std::string& variant) {
+    fs::path source = binDirectory() / "simulated";
+    if (!variant.empty()) source /= variant;
+    fs::copy_file(source / kReaderFile, deviceDirectory() / kReaderFile,
+                  fs::copy_options::overwrite_existing);
+}
+
+void DeviceWorkspace::removeReader() { fs::remove(deviceDirectory() / kReaderFile); }
+
+void DeviceWorkspace::writeScenario(const std::string& text) {
+    writeFile(deviceDirectory() / kScenarioFile, text);
+}
+
+void DeviceWorkspace::writeConfig(const std::string& text) {
+    writeFile(deviceDirectory() / kConfigFile, text);
+}
+
+std::vector<std::string> DeviceWorkspace::trace() const {
+    std::ifstream in(deviceDirectory() / kTraceFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+void DeviceWorkspace::clearTrace() { fs::remove(deviceDirectory() / kTraceFile); }
+
+fs::path DeviceWorkspace::resolve(const std::string& hostPath) const {
+    std::string generic = hostPath;
+    for (char& c : generic) {
+        if (c == '\\') c = '/';
+    }
+    return root_ / fs::path(generic);
+}
+
+}  // namespace vorn_test

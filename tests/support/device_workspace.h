@@ -1,0 +1,50 @@
+// A temporary host folder: hardware\<folder>\ with the simulated reader, its
+// scenario and the device configuration file. It is the current folder
+// while it lives, because the plug-in loads the reader by a relative path.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vorn_test {
+
+// The folder that holds the test executable and every built module.
+std::filesystem::path binDirectory();
+
+class DeviceWorkspace {
+public:
+    explicit DeviceWorkspace(std::string folder = "VORN");
+    ~DeviceWorkspace();
+    DeviceWorkspace(const DeviceWorkspace&) = delete;
+    DeviceWorkspace& operator=(const DeviceWorkspace&) = delete;
+
+    const std::string& folder() const { return folder_; }
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path deviceDirectory() const;
+
+    // Copies the simulated reader in; variant names a build that lacks one
+    // entry, e.g. "without_VRN_Beep2".
+    void installReader(const std::string& variant = "");
+    void removeReader();
+    void writeScenario(const std::string& text);
+    void writeConfig(const std::string& text);
+
+    // The simulated reader's trace, one call a line.
+    std::vector<std::string> trace() const;
+    void clearTrace();
+
+    std::filesystem::path imgDirectory() const { return root_ / "img"; }
+    // The file a relative host path names, "\" separators allowed.
+    std::filesystem::path resolve(const std::string& hostPath) const;
+
+private:
+    std::string folder_;
+    std::filesystem::path root_;
+    std::string previousDirectory_;
+};
+
+void writeFile(const std::filesystem::path& path, const std::string& text);
+std::string readFile(const std::filesystem::path& path);
+
+}  // namespace vorn_test

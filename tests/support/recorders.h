@@ -1,0 +1,47 @@
+// Recorders for what the plug-in does outward during a test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/hardware.h"
+
+namespace vorn_test {
+
+// Receives every pause instead of sleeping.
+class SleepRecorder {
+public:
+    SleepRecorder();
+    ~SleepRecorder();
+    std::vector<std::uint32_t> sleeps;
+};
+
+// A copy of one event as a listener saw it while notify ran.
+struct ReceivedEvent {
+    int event;
+    IHardware* originHardware;
+    ItfCardReader2nd* origin2nd;
+    std::vector<std::string> fields;
+};
+
+// Listens on the host's event bus; 1002's origin and list are copied.
+class EventRecorder {
+public:
+    EventRecorder();
+    ~EventRecorder();
+    std::vector<ReceivedEvent> events;
+
+private:
+    int id_;
+};
+
+// Answers every message box at once and keeps nothing; boxes are still in
+// the host journal.
+class SilentMessageBoxes {
+public:
+    SilentMessageBoxes();
+    ~SilentMessageBoxes();
+};
+
+}  // namespace vorn_test
