@@ -1,6 +1,7 @@
 // POSIX implementation of the platform layer: dlopen, nanosleep, iconv.
 #include <arpa/inet.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <iconv.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -70,12 +71,42 @@ bool fileExists(const std::string& path) {
     return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string modulePathOf(const void* addressInModule) {
-    Dl_info info{};
-    if (dladdr(addressInModule, &info) == 0 || info.dli_fname == nullptr) return {};
+namespace {
+std::string resolvedPath(const char* path) {
     char resolved[PATH_MAX];
-    if (realpath(info.dli_fname, resolved) == nullptr) return info.dli_fname;
-    return resolved;
+    return realpath(path, resolved) != nullptr ? std::string(resolved) : std::string(path);
+}
+}  // namespace
+
+struct ModuleSearch {
+    std::uintptr_t address;
+    bool found = false;
+    bool isMainProgram = false;
+    std::string name;
+};
+
+int findModuleOf(dl_phdr_info* info, size_t, void* data) {
+    auto* search = static_cast<ModuleSearch*>(data);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD) continue;
+        const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        if (search->address >= start && search->address < start + segment.p_memsz) {
+            search->found = true;
+            // The main program is listed with an empty name.
+            search->isMainProgram = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+            search->name = search->isMainProgram ? "" : info->dlpi_name;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::string modulePathOf(const void* addressInModule) {
+    ModuleSearch search{reinterpret_cast<std::uintptr_t>(addressInModule)};
+    dl_iterate_phdr(findModuleOf, &search);
+    if (!search.found) return {};
+    return resolvedPath(search.isMainProgram ? "/proc/self/exe" : search.name.c_str());
 }
 
 std::string sharedLibraryFileName(const std::string& name) { return name + ".so"; }

@@ -1,1 +1,279 @@
+// Initialisation and termination: binding the reader library, the port
+// search, the claims in the device manager and the release of everything.
 #include <gtest/gtest.h>
+
+#include "expected_texts.h"
+#include "platform/platform.h"
+#include "plugin_fixture.h"
+#include "vendor/vrn_api.h"
+
+namespace vorn_test {
+namespace {
+
+constexpr const char* kReaderPath = ".\\hardware\\VORN\\ThirdInOne.dll";
+
+std::vector<std::string> initCalls(const std::vector<std::string>& trace) {
+    return linesStartingWith(trace, "VRN_Init(");
+}
+
+std::vector<std::string> portRegistryCalls(const std::vector<std::string>& calls) {
+    std::vector<std::string> registry;
+    for (const std::string& line : calls) {
+        if (line.find("ComUsed(") != std::string::npos ||
+            line.find("UsbUsed(") != std::string::npos) {
+            registry.push_back(line);
+        }
+    }
+    return registry;
+}
+
+std::string initLine(int port, int baud, bool answered) {
+    return "VRN_Init(" + std::to_string(port) + "," + std::to_string(baud) +
+           ") = " + (answered ? "1" : "0");
+}
+
+// Init lines for the ports in order; only the last one answers when
+// answeredLast is set.
+std::vector<std::string> initLines(const std::vector<int>& ports, bool answeredLast,
+                                   int baud = 115200) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        lines.push_back(initLine(ports[i], baud, answeredLast && i + 1 == ports.size()));
+    }
+    return lines;
+}
+
+std::vector<int> range(int first, int last) {
+    std::vector<int> ports;
+    for (int p = first; p <= last; ++p) ports.push_back(p);
+    return ports;
+}
+
+std::vector<int> concat(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+using ConnectionTest = PluginTest;
+
+// --- binding -------------------------------------------------------------
+
+TEST_F(ConnectionTest, MissingLibraryShowsMessage43AndTriesNoPort) {
+    workspace.removeReader();
+    EXPECT_FALSE(device().initialize());
+
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, kText43);
+    EXPECT_EQ(shown[0].flags, 64u);
+    EXPECT_EQ(shown[0].third, 0u);
+    EXPECT_TRUE(portRegistryCalls(hostCalls()).empty());
+    EXPECT_FALSE(device().isInitialized());
+}
+
+class MissingEntryTest : public PluginTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingEntryTest, LibraryWithoutOneEntryIsNotBoundAndNotKept) {
+    workspace.installReader(std::string("without_") + GetParam());
+    EXPECT_FALSE(device().initialize());
+
+    const auto shown = boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, kText43);
+    EXPECT_EQ(shown[0].flags, 64u);
+    EXPECT_TRUE(portRegistryCalls(hostCalls()).empty());
+    EXPECT_TRUE(workspace.trace().empty());
+    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEntry, MissingEntryTest, ::testing::ValuesIn(vendor::kEntryNames),
+                         [](const auto& info) { return std::string(info.param); });
+
+// --- the search and the fixed port ---------------------------------------
+
+struct Claim {
+    int port;
+    bool usb;
+};
+
+struct PortCase {
+    const char* name;
+    std::string config;
+    int readerPort;
+    std::vector<Claim> claimedElsewhere;
+    std::vector<int> expectedInitPorts;  // the last answers when opened
+    int openedPort;                      // 0 when initialisation fails
+};
+
+std::string configWith(const std::string& comPort, const std::string& fix) {
+    std::string text = "[Config]\n";
+    if (!comPort.empty()) text += "ComPort=" + comPort + "\n";
+    if (!fix.empty()) text += "[port]\nfix=" + fix + "\n";
+    return text;
+}
+
+const std::vector<int> kAllUsb = range(1001, 1016);
+
+const PortCase kPortCases[] = {
+    {"FirstUsbPortAnswers", "", 1001, {}, {1001}, 1001},
+    {"ComSearchStartsAtComPort", configWith("3", ""), 5, {}, concat(kAllUsb, {3, 4, 5}), 5},
+    {"ComPortAbove16StartsAt1", configWith("17", ""), 2, {}, concat(kAllUsb, {1, 2}), 2},
+    {"ComPortMinus1StartsAt1", configWith("-1", ""), 2, {}, concat(kAllUsb, {1, 2}), 2},
+    {"ComPort0StartsAt0", configWith("0", ""), 1, {}, concat(kAllUsb, {0, 1}), 1},
+    {"ClaimedUsbPortIsSkipped", "", 1006, {{1005, true}}, {1001, 1002, 1003, 1004, 1006}, 1006},
+    {"ClaimedComPortIsSkipped", configWith("3", ""), 4, {{3, false}}, concat(kAllUsb, {4}), 4},
+    {"NoReaderTriesEveryPort", configWith("3", ""), 9999, {}, concat(kAllUsb, range(3, 16)), 0},
+    {"FixedTriesComPortThenFix", configWith("3", "5"), 5, {}, {3, 5}, 5},
+    {"FixedUsbWithComPortOpensComPort", configWith("3", "1003"), 3, {}, {3}, 3},
+    {"FixedUsbFallsBackToFix", configWith("3", "1003"), 1003, {}, {3, 1003}, 1003},
+    {"FixedSamePortIsTriedTwice", configWith("3", "3"), 9999, {}, {3, 3}, 0},
+    {"Fixed1000TriesNothing", configWith("3", "1000"), 3, {}, {}, 0},
+    // Each candidate is looked up in its own range's registry: COM 3 held by
+    // another device is not opened although fix names a USB port.
+    {"FixedSkipsComPortClaimedElsewhere", configWith("3", "1003"), 3, {{3, false}}, {1003}, 0},
+    {"FixedSkipsUsbPortClaimedElsewhere", configWith("1003", "5"), 5, {{1003, true}}, {5}, 5},
+};
+
+class PortSearchTest : public PluginTest, public ::testing::WithParamInterface<PortCase> {};
+
+TEST_P(PortSearchTest, OpensTheFirstFreePortThatAnswersAndClaimsIt) {
+    const PortCase& c = GetParam();
+    workspace.writeConfig(c.config);
+    workspace.writeScenario("port = " + std::to_string(c.readerPort) + "\n");
+    for (const Claim& claim : c.claimedElsewhere) {
+        if (claim.usb) {
+            CHardwareMgr::Instance()->setUsbUsed(claim.port, true);
+        } else {
+            CHardwareMgr::Instance()->setComUsed(claim.port, true);
+        }
+    }
+    plugin();
+    clearRecords();
+
+    const bool opened = device().initialize();
+
+    EXPECT_EQ(opened, c.openedPort != 0);
+    EXPECT_EQ(initCalls(workspace.trace()), initLines(c.expectedInitPorts, c.openedPort != 0));
+    const auto claims = linesStartingWith(portRegistryCalls(hostCalls()), "set");
+    if (c.openedPort != 0) {
+        const bool usb = c.openedPort >= 1000;
+        EXPECT_EQ(claims, (std::vector<std::string>{std::string(usb ? "setUsbUsed(" : "setComUsed(") +
+                                                    std::to_string(c.openedPort) + ",1)"}));
+        EXPECT_EQ(device().openPort, c.openedPort);
+        EXPECT_TRUE(boxes().empty());
+    } else {
+        EXPECT_TRUE(claims.empty());
+        const auto shown = boxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, kText130);
+        EXPECT_EQ(shown[0].flags, 0u);
+        EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortSearchTest, ::testing::ValuesIn(kPortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConnectionTest, EverySkippedPortIsAskedInItsOwnRegistryOnly) {
+    workspace.writeConfig(configWith("3", "1003"));
+    workspace.writeScenario("port = 1003\n");
+    plugin();
+    clearRecords();
+    ASSERT_TRUE(device().initialize());
+    EXPECT_EQ(portRegistryCalls(hostCalls()),
+              (std::vector<std::string>{"isComUsed(3)=0", "isUsbUsed(1003)=0",
+                                        "setUsbUsed(1003,1)"}));
+}
+
+TEST_F(ConnectionTest, BaudRateComesFromTheConfiguration) {
+    workspace.writeConfig("[Config]\nComBaud=9600\n");
+    workspace.writeScenario("port = 1002\nbaud = 9600\n");
+    ASSERT_TRUE(device().initialize());
+    EXPECT_EQ(initCalls(workspace.trace()), initLines({1001, 1002}, true, 9600));
+}
+
+// --- termination and the cycle -------------------------------------------
+
+TEST_F(ConnectionTest, TerminationClosesTheOpenedPortAndGivesItsClaimBack) {
+    workspace.writeConfig(configWith("3", "5"));
+    workspace.writeScenario("port = 5\n");
+    ASSERT_TRUE(initializeAndClear());
+
+    device().terminate();
+
+    EXPECT_EQ(workspace.trace(), (std::vector<std::string>{"VRN_Close(5) = 1"}));
+    EXPECT_EQ(portRegistryCalls(hostCalls()), (std::vector<std::string>{"setComUsed(5,0)"}));
+    EXPECT_FALSE(CHardwareMgr::Instance()->isComUsed(5));
+    EXPECT_FALSE(device().isInitialized());
+    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+}
+
+TEST_F(ConnectionTest, ReinitialisingFindsTheReadersOwnPortAgain) {
+    workspace.writeConfig(configWith("5", "5"));
+    workspace.writeScenario("port = 5\n");
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_TRUE(device().initialize()) << "cycle " << cycle;
+        device().terminate();
+    }
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ConnectionTest, NextInitialisationSearchesFromTheConfiguredPortAgain) {
+    workspace.writeConfig(configWith("3", ""));
+    workspace.writeScenario("port = 1003\n");
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+    EXPECT_EQ(linesStartingWith(workspace.trace(), "VRN_Close"),
+              (std::vector<std::string>{"VRN_Close(1003) = 1"}));
+
+    // 1003 was stored as the open port; the COM search must start at 3 again.
+    workspace.writeScenario("port = 4\n");
+    workspace.clearTrace();
+    ASSERT_TRUE(device().initialize());
+    EXPECT_EQ(initCalls(workspace.trace()), initLines(concat(kAllUsb, {3, 4}), true));
+}
+
+TEST_F(ConnectionTest, InitialisingTwiceClosesTheFirstPortBeforeSearching) {
+    ASSERT_TRUE(initializeAndClear());
+    ASSERT_TRUE(device().initialize());
+    EXPECT_EQ(workspace.trace(),
+              (std::vector<std::string>{"VRN_Close(1001) = 1", initLine(1001, 115200, true)}));
+    EXPECT_EQ(portRegistryCalls(hostCalls()),
+              (std::vector<std::string>{"setUsbUsed(1001,0)", "isUsbUsed(1001)=0",
+                                        "setUsbUsed(1001,1)"}));
+}
+
+TEST_F(ConnectionTest, TerminatingWithoutAnOpenPortCallsNoVendorEntry) {
+    workspace.writeScenario("port = 9999\n");
+    EXPECT_FALSE(device().initialize());
+    workspace.clearTrace();
+
+    device().terminate_impl();
+
+    EXPECT_TRUE(workspace.trace().empty());
+    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+}
+
+TEST_F(ConnectionTest, ManyCyclesLeaveNothingLoaded) {
+    for (int cycle = 0; cycle < 40; ++cycle) {
+        ASSERT_TRUE(device().initialize());
+        ASSERT_TRUE(platform::isLibraryLoaded(kReaderPath));
+        device().terminate();
+        ASSERT_FALSE(platform::isLibraryLoaded(kReaderPath)) << "cycle " << cycle;
+    }
+    workspace.writeScenario("port = 9999\n");
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        ASSERT_FALSE(device().initialize());
+        ASSERT_FALSE(platform::isLibraryLoaded(kReaderPath)) << "failed cycle " << cycle;
+    }
+}
+
+TEST_F(ConnectionTest, InitFailingTwiceThenAnswering) {
+    workspace.writeScenario("port = 1001\ninit_failures = 2\n");
+    EXPECT_FALSE(device().initialize());  // 1001 fails, then every other port
+    EXPECT_FALSE(device().initialize());
+    EXPECT_TRUE(device().initialize());
+}
+
+}  // namespace
+}  // namespace vorn_test
