@@ -14,7 +14,7 @@
 class VORN_API CCardAccessor_VORN : public IHardwareImpl,
                                     public ItfCardReaderIC,
                                     public ItfCardReader2nd {
-public:
+  public:
     CCardAccessor_VORN();
     ~CCardAccessor_VORN() override;
 
@@ -35,8 +35,8 @@ public:
     using IHardwareImpl::getHardwareName;
 
     // IC reader table.
-    int read(std::string& data, int block, bool check, const std::uint8_t* key,
-             std::uint8_t* out, unsigned int length, std::string* error) override;
+    int read(std::string& data, int block, bool check, const std::uint8_t* key, std::uint8_t* out,
+             unsigned int length, std::string* error) override;
     int write(std::uint8_t sector, std::string& data, int block, bool check, std::uint8_t* key,
               std::uint8_t* in, unsigned int length, std::string* error) override;
     int password(std::uint8_t sector, std::string& data, int block, bool check,

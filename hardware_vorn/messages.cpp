@@ -9,7 +9,7 @@ namespace {
 constexpr const char* kModuleFileKey = ".\\hardware_VORN";
 constexpr const char* kHeaderFileKey = "project\\hardware_vorn\\hardware_VORN";
 constexpr int kSimplifiedChinese = 936;
-constexpr unsigned int kPlainBox = 0;        // MB_OK
+constexpr unsigned int kPlainBox = 0;         // MB_OK
 constexpr unsigned int kInformationBox = 64;  // MB_ICONINFORMATION
 constexpr unsigned int kNoBox = 0;
 constexpr unsigned int kThirdWord = 0;
@@ -24,6 +24,17 @@ constexpr Message kMessages[] = {
     {497, kModuleFileKey, "不支持的接口", kPlainBox},
     {522, kModuleFileKey, "未知错误！", kNoBox},
 };
+
+constexpr bool codeAt(MessageId id, int code) {
+    return kMessages[static_cast<int>(id)].code == code;
+}
+static_assert(codeAt(MessageId::LoadLibraryFailed, 43) && codeAt(MessageId::HardwareName, 44) &&
+                  codeAt(MessageId::OpenPortFailed, 130) &&
+                  codeAt(MessageId::CardTypeNotSupported, 169) &&
+                  codeAt(MessageId::ReadCardFailed, 312) &&
+                  codeAt(MessageId::InterfaceNotSupported, 497) &&
+                  codeAt(MessageId::UnknownError, 522),
+              "the message table follows MessageId");
 
 }  // namespace
 

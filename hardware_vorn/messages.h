@@ -7,20 +7,20 @@
 namespace vorn {
 
 enum class MessageId {
-    LoadLibraryFailed,   // 43
-    HardwareName,        // 44
-    OpenPortFailed,      // 130
-    CardTypeNotSupported,// 169
-    ReadCardFailed,      // 312
+    LoadLibraryFailed,      // 43
+    HardwareName,           // 44
+    OpenPortFailed,         // 130
+    CardTypeNotSupported,   // 169
+    ReadCardFailed,         // 312
     InterfaceNotSupported,  // 497
-    UnknownError,        // 522
+    UnknownError,           // 522
 };
 
 struct Message {
     int code;
     const char* fileKey;
-    const char* text;        // code page 936
-    unsigned int boxFlags;   // flags word when shown in a box
+    const char* text;       // code page 936
+    unsigned int boxFlags;  // flags word when shown in a box
 };
 
 const Message& message(MessageId id);

@@ -5,7 +5,7 @@
 namespace {
 
 class REGISTER_VORN_ALL {
-public:
+  public:
     REGISTER_VORN_ALL() : device_(new CCardAccessor_VORN()) {
         CHardwareMgr::Instance()->addHardware(device_);
     }
@@ -23,7 +23,7 @@ public:
     REGISTER_VORN_ALL(const REGISTER_VORN_ALL&) = delete;
     REGISTER_VORN_ALL& operator=(const REGISTER_VORN_ALL&) = delete;
 
-private:
+  private:
     IHardware* device_;
 };
 

@@ -1,4 +1,3 @@
-// Contributors: read CONTRIBUTING.md at the root first.
 // The host's hardware framework: device and reader interfaces, the device
 // manager and the INI reader that devices use for their settings.
 #pragma once
@@ -44,14 +43,14 @@ enum HW_CARD_TYPE : std::int32_t {
 class IFunction;
 
 class HOST_API IAny {
-public:
+  public:
     IAny();
     virtual ~IAny();
 };
 
 // Records the function interfaces that a device offers.
 class HOST_API IInterfaceContainer : public IAny {
-public:
+  public:
     IInterfaceContainer();
     ~IInterfaceContainer() override;
     // Every recorded interface of the named kind; returns how many were found.
@@ -63,14 +62,14 @@ public:
     void removeFuncInfo(IFunction* function);
     const std::vector<IFunction*>& funcInfos() const { return functions_; }
 
-private:
+  private:
     std::vector<IFunction*> functions_;
 };
 
 // A device of the host. initialize and terminate drive the device's own
 // initialize_impl and terminate_impl.
 class HOST_API IHardware : public IInterfaceContainer {
-public:
+  public:
     IHardware();
     ~IHardware() override;
 
@@ -97,12 +96,12 @@ public:
     std::string deviceFolder;  // set by the host
     int openPort = 0;          // written by the device when it opens a port
 
-private:
+  private:
     bool initialized_ = false;
 };
 
 class HOST_API IHardwareImpl : public IHardware {
-public:
+  public:
     IHardwareImpl();
     ~IHardwareImpl() override;
     int getInterface(const std::string& name, std::vector<IFunction*>& out) override;
@@ -114,20 +113,20 @@ public:
 
 // Base of every function interface that a device records in its container.
 class HOST_API IFunction : public IAny {
-public:
+  public:
     IFunction();
     ~IFunction() override;
 };
 
 class HOST_API ItfCardReaderUID : public virtual IFunction {
-public:
+  public:
     ItfCardReaderUID();
     ~ItfCardReaderUID() override;
     virtual std::string readUID(std::vector<std::string>& fields, char* error);
 };
 
 class HOST_API ItfCardReaderIC : public ItfCardReaderUID {
-public:
+  public:
     ItfCardReaderIC();
     ~ItfCardReaderIC() override;
     virtual int read(std::string& data, int block, bool check, const std::uint8_t* key,
@@ -143,7 +142,7 @@ public:
 };
 
 class HOST_API ItfCardReader2nd : public ItfCardReaderUID {
-public:
+  public:
     ItfCardReader2nd();
     ~ItfCardReader2nd() override;
     virtual bool readCard(std::vector<std::string>& fields, HW_CARD_TYPE cardType,
@@ -156,7 +155,7 @@ public:
 // The host's one device manager: the devices, and the COM and USB ports
 // that the devices of this process have claimed.
 class HOST_API CHardwareMgr {
-public:
+  public:
     static CHardwareMgr* Instance();
 
     int addHardware(IHardware* hardware);
@@ -171,7 +170,7 @@ public:
     // Forgets every device and claim (a host restarting its framework).
     void reset();
 
-private:
+  private:
     std::vector<IHardware*> hardwares_;
     std::set<int> comUsed_;
     std::set<int> usbUsed_;

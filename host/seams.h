@@ -56,6 +56,9 @@ struct Journal {
 
 HOST_API Journal journal();  // a copy
 HOST_API void clearJournal();
+// Long runs (soak, a host program) switch recording off so the journal does
+// not grow; resetHost switches it on again.
+HOST_API void setJournalEnabled(bool enabled);
 // Appends a line to journal().calls; devices' stand-ins and tests use it to
 // put their own steps in the same order.
 HOST_API void note(const std::string& line);

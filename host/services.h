@@ -35,7 +35,7 @@ HOST_API int kelMoveFile(const std::string& source, const std::string& target, b
 
 // The host's event bus. param is wide enough to carry a pointer.
 class HOST_API CEventManager {
-public:
+  public:
     using Listener = std::function<void(int event, std::intptr_t param, void* data)>;
 
     static CEventManager* Instance();
@@ -46,7 +46,7 @@ public:
     void unsubscribe(int id);
     void clear();
 
-private:
+  private:
     std::mutex mutex_;
     std::map<int, Listener> listeners_;
     int nextId_ = 1;

@@ -1,4 +1,3 @@
-// Contributors: read CONTRIBUTING.md at the root first.
 // The operating-system calls that the plug-in, the host stand-in and the
 // simulated reader make. One implementation file per platform sits behind
 // this header (posix.cpp, windows.cpp); the build picks the file.

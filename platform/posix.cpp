@@ -1,9 +1,9 @@
 // POSIX implementation of the platform layer: dlopen, nanosleep, iconv.
 #include <arpa/inet.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <iconv.h>
 #include <limits.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +79,7 @@ std::string resolvedPath(const char* path) {
 }  // namespace
 
 struct ModuleSearch {
-    std::uintptr_t address;
+    std::uintptr_t address = 0;
     bool found = false;
     bool isMainProgram = false;
     std::string name;
@@ -103,7 +103,8 @@ int findModuleOf(dl_phdr_info* info, size_t, void* data) {
 }
 
 std::string modulePathOf(const void* addressInModule) {
-    ModuleSearch search{reinterpret_cast<std::uintptr_t>(addressInModule)};
+    ModuleSearch search;
+    search.address = reinterpret_cast<std::uintptr_t>(addressInModule);
     dl_iterate_phdr(findModuleOf, &search);
     if (!search.found) return {};
     return resolvedPath(search.isMainProgram ? "/proc/self/exe" : search.name.c_str());

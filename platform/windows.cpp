@@ -1,7 +1,7 @@
 // Windows implementation of the platform layer: LoadLibraryA, Sleep,
 // MultiByteToWideChar.
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include <vector>
 
@@ -68,9 +68,7 @@ std::string currentDirectory() {
     return std::string(buffer, length);
 }
 
-bool changeDirectory(const std::string& path) {
-    return ::SetCurrentDirectoryA(path.c_str()) != 0;
-}
+bool changeDirectory(const std::string& path) { return ::SetCurrentDirectoryA(path.c_str()) != 0; }
 
 namespace {
 std::string convert(const std::string& text, UINT from, UINT to) {

@@ -1,4 +1,3 @@
-// Contributors: read CONTRIBUTING.md at the root first.
 // Entry points of the reader maker's library ThirdInOne.dll. Every entry is
 // exported under its plain name and uses the Windows standard calling
 // convention. Truth values come back in one byte, 0 meaning false.

@@ -11,7 +11,9 @@ constexpr std::int32_t kUnusableFixedPort = 1000;  // neither COM nor USB
 
 bool openAnswers(int port, std::int32_t baud) { return vendorApi().init()(port, baud) != 0; }
 
-bool tryPort(int port, std::int32_t baud) { return !isPortClaimed(port) && openAnswers(port, baud); }
+bool tryPort(int port, std::int32_t baud) {
+    return !isPortClaimed(port) && openAnswers(port, baud);
+}
 
 }  // namespace
 
@@ -38,8 +40,7 @@ void releasePort(int port) {
 }
 
 int comSearchStart(std::int32_t configuredPort) {
-    return (configuredPort == -1 || configuredPort > kLastComPort) ? kFirstComPort
-                                                                    : configuredPort;
+    return (configuredPort == -1 || configuredPort > kLastComPort) ? kFirstComPort : configuredPort;
 }
 
 std::optional<int> searchPorts(std::int32_t configuredPort, std::int32_t baud) {

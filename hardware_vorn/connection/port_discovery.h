@@ -11,7 +11,7 @@ constexpr int kFirstUsbPort = 1001;
 constexpr int kLastUsbPort = 1016;
 constexpr int kFirstComPort = 1;
 constexpr int kLastComPort = 16;
-constexpr int kUsbRangeStart = 1000;  // 1000 or more is claimed as USB
+constexpr int kUsbRangeStart = 1000;      // 1000 or more is claimed as USB
 constexpr std::int32_t kSearchMode = -1;  // value of port/fix that selects the search
 
 inline bool isUsbPort(int port) { return port >= kUsbRangeStart; }

@@ -57,19 +57,18 @@ std::string emCardNumber(const CardLookupBuffer& buffer) {
 
 std::string mifareCardNumber(const CardLookupBuffer& buffer) {
     const std::uint8_t* b = buffer.bytes;
-    const std::uint32_t number = static_cast<std::uint32_t>(b[0]) |
-                                 static_cast<std::uint32_t>(b[1]) << 8 |
-                                 static_cast<std::uint32_t>(b[2]) << 16 |
-                                 static_cast<std::uint32_t>(b[3]) << 24;
+    const std::uint32_t number =
+        static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+        static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
     return cardNumberText(number);
 }
 
 std::string fieldText(const IdCardRecord& record, vendor::FieldLayout field) {
     const char* start = reinterpret_cast<const char*>(record.bytes + field.offset);
     const void* end = std::memchr(start, 0, field.width);
-    const std::size_t length =
-        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - start)
-                       : field.width;
+    const std::size_t length = end != nullptr
+                                   ? static_cast<std::size_t>(static_cast<const char*>(end) - start)
+                                   : field.width;
     return std::string(start, length);
 }
 

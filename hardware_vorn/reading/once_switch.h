@@ -9,7 +9,7 @@
 namespace vorn {
 
 class OnceSwitch {
-public:
+  public:
     template <typename Fill>
     unsigned int value(Fill fill) {
         if (!filled_.load(std::memory_order_acquire)) {
@@ -22,7 +22,7 @@ public:
         return value_;
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::atomic<bool> filled_{false};
     unsigned int value_ = 0;

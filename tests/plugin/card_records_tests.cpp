@@ -63,7 +63,7 @@ TEST(NumberFields, FullListKeepsEverythingAndGetsNoPadding) {
 
 // An identity data block built field by field.
 class IdentityBlock {
-public:
+  public:
     IdentityBlock() { std::memset(bytes_, 0, sizeof bytes_); }
     IdentityBlock& set(vendor::FieldLayout field, const std::string& text) {
         std::memset(bytes_ + field.offset, 0, field.width);
@@ -72,7 +72,7 @@ public:
     }
     IdCardRecord record() const { return IdCardRecord{bytes_}; }
 
-private:
+  private:
     std::uint8_t bytes_[vendor::kIdCardRecordSize];
 };
 
@@ -96,8 +96,8 @@ TEST(IdentityFields, EmptyListGetsTheTrimmedFieldsInListOrder) {
     const std::string number = appendIdentityFields(fields, sampleBlock().record());
     EXPECT_EQ(number, "11010519491231002X");
     EXPECT_EQ(fields, (CardFieldList{"Zhang San", "M", "Han", "19491231", "11010519491231002X",
-                                     "4 Jingshan Front St", "Dongcheng", "20100101", "20300101",
-                                     "", "", "", ""}));
+                                     "4 Jingshan Front St", "Dongcheng", "20100101", "20300101", "",
+                                     "", "", ""}));
 }
 
 TEST(IdentityFields, ValidityIsSplitOnlyIntoExactlyTwoParts) {
@@ -168,7 +168,7 @@ TEST(PhotoName, IsOneFileDirectlyInsideImg) {
 // --- settings ---------------------------------------------------------------
 
 class SettingsFile : public ::testing::Test {
-protected:
+  protected:
     SettingsFile() : path_(vorn_test::binDirectory() / "settings-test.ini") {}
     ~SettingsFile() override { std::filesystem::remove(path_); }
     const ReaderSettings& load(const std::string& text) {

@@ -157,8 +157,9 @@ TEST_P(PortSearchTest, OpensTheFirstFreePortThatAnswersAndClaimsIt) {
     const auto claims = linesStartingWith(portRegistryCalls(hostCalls()), "set");
     if (c.openedPort != 0) {
         const bool usb = c.openedPort >= 1000;
-        EXPECT_EQ(claims, (std::vector<std::string>{std::string(usb ? "setUsbUsed(" : "setComUsed(") +
-                                                    std::to_string(c.openedPort) + ",1)"}));
+        EXPECT_EQ(claims,
+                  (std::vector<std::string>{std::string(usb ? "setUsbUsed(" : "setComUsed(") +
+                                            std::to_string(c.openedPort) + ",1)"}));
         EXPECT_EQ(device().openPort, c.openedPort);
         EXPECT_TRUE(boxes().empty());
     } else {
@@ -180,9 +181,9 @@ TEST_F(ConnectionTest, EverySkippedPortIsAskedInItsOwnRegistryOnly) {
     plugin();
     clearRecords();
     ASSERT_TRUE(device().initialize());
-    EXPECT_EQ(portRegistryCalls(hostCalls()),
-              (std::vector<std::string>{"isComUsed(3)=0", "isUsbUsed(1003)=0",
-                                        "setUsbUsed(1003,1)"}));
+    EXPECT_EQ(
+        portRegistryCalls(hostCalls()),
+        (std::vector<std::string>{"isComUsed(3)=0", "isUsbUsed(1003)=0", "setUsbUsed(1003,1)"}));
 }
 
 TEST_F(ConnectionTest, BaudRateComesFromTheConfiguration) {

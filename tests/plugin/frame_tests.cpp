@@ -32,9 +32,8 @@ TEST_F(FrameTest, UnloadingAnIdleReaderRemovesAndDestroysItWithoutClosing) {
     plugin().unload();
 
     EXPECT_TRUE(CHardwareMgr::Instance()->hardwares().empty());
-    EXPECT_EQ(hostCalls(),
-              (std::vector<std::string>{"removeHardware", "removeFuncInfo", "removeFuncInfo",
-                                        "terminate"}));
+    EXPECT_EQ(hostCalls(), (std::vector<std::string>{"removeHardware", "removeFuncInfo",
+                                                     "removeFuncInfo", "terminate"}));
     EXPECT_TRUE(workspace.trace().empty());
     EXPECT_FALSE(platform::isLibraryLoaded(LoadedPlugin::modulePath()));
 }

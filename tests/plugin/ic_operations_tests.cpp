@@ -13,7 +13,7 @@ constexpr int kAskForNumber = -1;
 constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
 
 class IcReadTest : public PluginTest {
-protected:
+  protected:
     void start(const std::string& config, const std::string& cards) {
         workspace.writeConfig(config);
         workspace.writeScenario("port = 1001\n" + cards);
@@ -49,9 +49,9 @@ TEST_F(IcReadTest, MifareCardBeepsTheVendorDirectly) {
     EXPECT_EQ(read(), 0);
     EXPECT_EQ(data, "0001234567");
     // BeepTime 3 reaches the vendor unchanged: no division by 100.
-    EXPECT_EQ(workspace.trace(), (std::vector<std::string>{"VRN_LookupCard(2) = 0",
-                                                           "VRN_LookupCard(1) = 1",
-                                                           "VRN_Beep2(3) = 1"}));
+    EXPECT_EQ(workspace.trace(),
+              (std::vector<std::string>{"VRN_LookupCard(2) = 0", "VRN_LookupCard(1) = 1",
+                                        "VRN_Beep2(3) = 1"}));
     EXPECT_EQ(sleeps.sleeps, (std::vector<std::uint32_t>{4, 100, 4}));
 }
 
@@ -155,9 +155,10 @@ TEST_F(IcReadTest, WriteSucceedsOnlyWhenTheVendorAnswers1) {
     for (const auto& c : cases) {
         start("", std::string("write_result = ") + c.first + "\n");
         EXPECT_EQ(ic().write(9, data, 5, true, nullptr, block, 16, nullptr), c.second) << c.first;
-        EXPECT_EQ(workspace.trace(),
-                  (std::vector<std::string>{std::string("VRN_WriteMefire(5,deadbeef000000000000000000000000) = ") +
-                                            c.first}));
+        EXPECT_EQ(
+            workspace.trace(),
+            (std::vector<std::string>{
+                std::string("VRN_WriteMefire(5,deadbeef000000000000000000000000) = ") + c.first}));
         EXPECT_TRUE(sleeps.sleeps.empty());
         device().terminate();
     }
@@ -194,7 +195,7 @@ struct MessageCase {
 };
 
 class MessageTest : public PluginTest, public ::testing::WithParamInterface<MessageCase> {
-protected:
+  protected:
     // Makes the plug-in produce the message; returns a returned text.
     std::string raise(int code) {
         std::string data;

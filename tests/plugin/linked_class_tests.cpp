@@ -11,11 +11,14 @@ namespace vorn_test {
 namespace {
 
 CCardAccessor_VORN& linkedReader() {
-    return dynamic_cast<CCardAccessor_VORN&>(*CHardwareMgr::Instance()->hardwares().at(0));
+    return static_cast<CCardAccessor_VORN&>(*CHardwareMgr::Instance()->hardwares().at(0));
 }
 
+// A direct call of the exported operation, so the program imports it.
+std::string readerName() { return linkedReader().CCardAccessor_VORN::getHardwareName(); }
+
 class LinkedReaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_systemLanguageCode = 936;
         g_enableTranslate = 0;
@@ -26,7 +29,7 @@ protected:
 };
 
 TEST_F(LinkedReaderTest, NameIsBuiltInUnderChineseWithoutTranslation) {
-    EXPECT_EQ(linkedReader().getHardwareName(), kText44);
+    EXPECT_EQ(readerName(), kText44);
     EXPECT_TRUE(host_seam::journal().translations.empty());
 }
 
@@ -43,7 +46,7 @@ TEST_P(LinkedReaderLanguageTest, NameIsTranslatedUnderItsHeaderFileKey) {
     g_enableTranslate = GetParam().translate;
     setTranslation(kHeaderFileKey, 44, "VORN 3-in-1");
 
-    EXPECT_EQ(linkedReader().getHardwareName(), "VORN 3-in-1");
+    EXPECT_EQ(readerName(), "VORN 3-in-1");
     const auto translations = host_seam::journal().translations;
     ASSERT_EQ(translations.size(), 1u);
     EXPECT_EQ(translations[0].fileKey, kHeaderFileKey);
@@ -57,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, LinkedReaderLanguageTest,
 
 TEST_F(LinkedReaderTest, BaseAndClassNamesAreDifferentOperations) {
     const IHardware& base = linkedReader();
-    EXPECT_NE(base.getHardwareName(), linkedReader().getHardwareName());
+    EXPECT_NE(base.getHardwareName(), readerName());
+    EXPECT_EQ(linkedReader().getHardwareName(), readerName());
 }
 
 }  // namespace

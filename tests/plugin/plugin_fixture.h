@@ -26,7 +26,7 @@ struct FreshHost {
 };
 
 class PluginTest : public ::testing::Test, private FreshHost {
-protected:
+  protected:
     PluginTest();
     ~PluginTest() override;
 
@@ -50,7 +50,7 @@ protected:
     SleepRecorder sleeps;
     EventRecorder events;
 
-private:
+  private:
     SilentMessageBoxes silentBoxes_;
     std::unique_ptr<LoadedPlugin> plugin_;
 };

@@ -37,7 +37,7 @@ std::vector<std::string> numberFields(const std::string& number) {
 }
 
 class TypedReadTest : public PluginTest {
-protected:
+  protected:
     // Initialises with these settings and a reader holding these cards.
     void start(const std::string& config, const std::string& cards) {
         workspace.writeConfig(config);
@@ -88,25 +88,24 @@ TEST_P(NumberCardTest, ReadsTheNumberBeepsAndPauses) {
     start("[Config]\nRestTime=7\n", c.card + "\n");
     EXPECT_TRUE(readCard(c.type));
     EXPECT_EQ(fields, numberFields(c.number));
-    EXPECT_EQ(workspace.trace(),
-              (std::vector<std::string>{c.lookup + " = 1", "VRN_Beep2(0) = 1"}));
+    EXPECT_EQ(workspace.trace(), (std::vector<std::string>{c.lookup + " = 1", "VRN_Beep2(0) = 1"}));
     EXPECT_EQ(sleeps.sleeps, (std::vector<std::uint32_t>{100, 7}));
     EXPECT_EQ(reader2nd().getHeadFileName(), "");
     EXPECT_TRUE(events.events.empty());
     EXPECT_TRUE(boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, NumberCardTest,
-    ::testing::Values(NumberCardCase{"Em", kEm, "em_card = 0x0012D687", "VRN_LookupCard(2)",
-                                     "0001234567"},
-                      NumberCardCase{"Mifare", kMifare, "mifare_card = 1234567",
-                                     "VRN_LookupCard(1)", "0001234567"},
-                      NumberCardCase{"EmTopValue", kEm, "em_card = 4294967295",
-                                     "VRN_LookupCard(2)", "4294967295"},
-                      NumberCardCase{"MifareZero", kMifare, "mifare_card = 0",
-                                     "VRN_LookupCard(1)", "0000000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, NumberCardTest,
+                         ::testing::Values(NumberCardCase{"Em", kEm, "em_card = 0x0012D687",
+                                                          "VRN_LookupCard(2)", "0001234567"},
+                                           NumberCardCase{"Mifare", kMifare,
+                                                          "mifare_card = 1234567",
+                                                          "VRN_LookupCard(1)", "0001234567"},
+                                           NumberCardCase{"EmTopValue", kEm, "em_card = 4294967295",
+                                                          "VRN_LookupCard(2)", "4294967295"},
+                                           NumberCardCase{"MifareZero", kMifare, "mifare_card = 0",
+                                                          "VRN_LookupCard(1)", "0000000000"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TypedReadTest, NumberReadEmptiesTheHeadFileNameOfAnEarlierIdentityRead) {
     start("", std::string("em_card = 5\n") + kIdentityScenario);
@@ -223,8 +222,9 @@ TEST_F(TypedReadTest, BlankIdentityNumberIsHandedOverButFails) {
     EXPECT_EQ(reader2nd().getHeadFileName(), "img\\P.bmp");
     EXPECT_EQ(events.events.size(), 1u);
     // The success beep, then the failure beep and message.
-    EXPECT_EQ(workspace.trace(), (std::vector<std::string>{"VRN_ReadMefire(255) = 1",
-                                                           "VRN_Beep2(0) = 1", "VRN_Beep2(5) = 1"}));
+    EXPECT_EQ(workspace.trace(),
+              (std::vector<std::string>{"VRN_ReadMefire(255) = 1", "VRN_Beep2(0) = 1",
+                                        "VRN_Beep2(5) = 1"}));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].text, kText312);
 }
@@ -262,10 +262,10 @@ TEST_F(TypedReadTest, EventSwitchOffRaisesNoEventAndIsReadOnce) {
 
 TEST_F(TypedReadTest, BeepLengthIsTheLowByteOfBeepTime) {
     const std::pair<const char*, const char*> cases[] = {
-        {"3", "VRN_Beep2(0) = 1"},   {"300", "VRN_Beep2(0) = 1"},  // 300 -> 44
-        {"356", "VRN_Beep2(1) = 1"},                               // 356 -> 100
-        {"25855", "VRN_Beep2(2) = 1"},                             // 25855 -> 255
-        {"-1", "VRN_Beep2(2) = 1"},                                // 0xFF
+        {"3", "VRN_Beep2(0) = 1"},     {"300", "VRN_Beep2(0) = 1"},  // 300 -> 44
+        {"356", "VRN_Beep2(1) = 1"},                                 // 356 -> 100
+        {"25855", "VRN_Beep2(2) = 1"},                               // 25855 -> 255
+        {"-1", "VRN_Beep2(2) = 1"},                                  // 0xFF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -302,15 +302,20 @@ TEST_P(PauseTest, PausesInOrderWithTheirValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, PauseTest,
-    ::testing::Values(
-        PauseCase{"Defaults", "", {100, 0}, {0, 0}},
-        PauseCase{"Configured", "AwaysTime=20\nRestTime=5\nRestTimeOK=30\n", {20, 30, 5},
-                  {20, 5, 5}},
-        // Negative values would be days, or for ever, as unsigned milliseconds.
-        PauseCase{"NegativePauseZero", "AwaysTime=-1\nRestTime=-1\nRestTimeOK=-100\n",
-                  {0, 0, 0}, {0, 0, 0}},
-        PauseCase{"LargestPositive", "RestTime=2147483647\nRestTimeOK=0\n",
-                  {0, 2147483647}, {2147483647, 2147483647}}),
+    ::testing::Values(PauseCase{"Defaults", "", {100, 0}, {0, 0}},
+                      PauseCase{"Configured",
+                                "AwaysTime=20\nRestTime=5\nRestTimeOK=30\n",
+                                {20, 30, 5},
+                                {20, 5, 5}},
+                      // Negative values would be days, or for ever, as unsigned milliseconds.
+                      PauseCase{"NegativePauseZero",
+                                "AwaysTime=-1\nRestTime=-1\nRestTimeOK=-100\n",
+                                {0, 0, 0},
+                                {0, 0, 0}},
+                      PauseCase{"LargestPositive",
+                                "RestTime=2147483647\nRestTimeOK=0\n",
+                                {0, 2147483647},
+                                {2147483647, 2147483647}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TypedReadTest, ConfiguredResetEndsEveryAcceptedCall) {

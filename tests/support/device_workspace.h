@@ -13,7 +13,7 @@ namespace vorn_test {
 std::filesystem::path binDirectory();
 
 class DeviceWorkspace {
-public:
+  public:
     explicit DeviceWorkspace(std::string folder = "VORN");
     ~DeviceWorkspace();
     DeviceWorkspace(const DeviceWorkspace&) = delete;
@@ -38,7 +38,7 @@ public:
     // The file a relative host path names, "\" separators allowed.
     std::filesystem::path resolve(const std::string& hostPath) const;
 
-private:
+  private:
     std::string folder_;
     std::filesystem::path root_;
     std::string previousDirectory_;

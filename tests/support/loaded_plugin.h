@@ -9,7 +9,7 @@
 namespace vorn_test {
 
 class LoadedPlugin {
-public:
+  public:
     // Loads the module; the reader is the device it registered.
     explicit LoadedPlugin(const std::string& deviceFolder = "VORN");
     ~LoadedPlugin();
@@ -26,7 +26,7 @@ public:
     // Releases the module; the reader is gone afterwards.
     void unload();
 
-private:
+  private:
     void* handle_ = nullptr;
     IHardware* device_ = nullptr;
 };

@@ -11,7 +11,7 @@ namespace vorn_test {
 
 // Receives every pause instead of sleeping.
 class SleepRecorder {
-public:
+  public:
     SleepRecorder();
     ~SleepRecorder();
     std::vector<std::uint32_t> sleeps;
@@ -27,19 +27,19 @@ struct ReceivedEvent {
 
 // Listens on the host's event bus; 1002's origin and list are copied.
 class EventRecorder {
-public:
+  public:
     EventRecorder();
     ~EventRecorder();
     std::vector<ReceivedEvent> events;
 
-private:
+  private:
     int id_;
 };
 
 // Answers every message box at once and keeps nothing; boxes are still in
 // the host journal.
 class SilentMessageBoxes {
-public:
+  public:
     SilentMessageBoxes();
     ~SilentMessageBoxes();
 };

@@ -1,0 +1,156 @@
+// The INI parser (host/ini_file.h).
+#include "host/ini_file.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include "platform/platform.h"
+
+namespace host_ini {
+
+namespace {
+
+// The blanks around a line, a name or a value (LF ends the line).
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+// [begin, end) of line without surrounding blanks.
+void trimRange(const std::string& text, std::size_t& begin, std::size_t& end) {
+    while (begin < end && isBlank(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && isBlank(text[end - 1])) {
+        --end;
+    }
+}
+
+// Position of c in [begin, end), or end. Never looks past the line, so a
+// text of many lines stays linear to parse.
+std::size_t findInLine(const std::string& text, char c, std::size_t begin, std::size_t end) {
+    const auto first = text.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = text.begin() + static_cast<std::ptrdiff_t>(end);
+    return begin + static_cast<std::size_t>(std::find(first, last, c) - first);
+}
+
+std::string trimmedCopy(const std::string& text, std::size_t begin, std::size_t end) {
+    trimRange(text, begin, end);
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string foldName(const std::string& name) {
+    std::string folded = name;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(folded[i]);
+        if (isLeadByte(byte)) {
+            ++i;  // the trail byte stays as it is
+            continue;
+        }
+        if (byte >= 'A' && byte <= 'Z') folded[i] = static_cast<char>(byte - 'A' + 'a');
+    }
+    return folded;
+}
+
+bool namesEqual(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && foldName(a) == foldName(b);
+}
+
+IniDocument parseIni(const std::string& text) {
+    IniDocument document;
+    std::size_t position = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) position = 3;
+
+    constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
+    std::size_t current = kNoSection;  // index, as sections may reallocate
+    while (position < text.size()) {
+        std::size_t lineEnd = text.find('\n', position);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        std::size_t begin = position;
+        std::size_t end = lineEnd;  // a CR before the LF is a blank
+        position = lineEnd + 1;
+
+        trimRange(text, begin, end);
+        if (begin == end) continue;
+        const char first = text[begin];
+        if (first == ';' || first == '#') continue;
+
+        if (first == '[') {
+            const std::size_t close = findInLine(text, ']', begin + 1, end);
+            if (close == end) continue;  // malformed header
+            std::string name = trimmedCopy(text, begin + 1, close);
+            std::string key = foldName(name);
+            auto found = document.index.find(key);
+            if (found == document.index.end()) {
+                found = document.index.emplace(std::move(key), document.sections.size()).first;
+                document.sections.push_back(IniSection{std::move(name), {}});
+            }
+            current = found->second;
+            continue;
+        }
+
+        if (current == kNoSection) continue;  // before the first section
+        const std::size_t equals = findInLine(text, '=', begin, end);
+        if (equals == end) continue;
+        std::string key = trimmedCopy(text, begin, equals);
+        if (key.empty()) continue;
+        document.sections[current].entries.push_back(
+            IniEntry{std::move(key), trimmedCopy(text, equals + 1, end)});
+    }
+    return document;
+}
+
+std::optional<IniDocument> readIniFile(const std::string& path) {
+    std::ifstream file(platform::nativePath(path), std::ios::in | std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (file.bad()) return std::nullopt;
+    return parseIni(content.str());
+}
+
+const IniSection* findSection(const IniDocument& document, const std::string& name) {
+    auto found = document.index.find(foldName(name));
+    if (found == document.index.end() || found->second >= document.sections.size()) {
+        return nullptr;
+    }
+    return &document.sections[found->second];
+}
+
+std::optional<std::string> lookup(const IniDocument& document, const std::string& section,
+                                  const std::string& key) {
+    const IniSection* found = findSection(document, section);
+    if (found == nullptr) return std::nullopt;
+    const std::string folded = foldName(key);
+    for (const IniEntry& entry : found->entries) {
+        if (entry.key.size() == folded.size() && foldName(entry.key) == folded) {
+            return entry.value;
+        }
+    }
+    return std::nullopt;
+}
+
+unsigned int parseIntValue(const std::string& value) {
+    std::size_t i = 0;
+    while (i < value.size() && (isBlank(value[i]) || value[i] == '\n')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+        negative = value[i] == '-';
+        ++i;
+    }
+    // Unsigned arithmetic wraps modulo 2^32 by definition: no overflow.
+    std::uint32_t result = 0;
+    while (i < value.size() && value[i] >= '0' && value[i] <= '9') {
+        result = result * 10u + static_cast<std::uint32_t>(value[i] - '0');
+        ++i;
+    }
+    if (negative) result = 0u - result;
+    return result;
+}
+
+}  // namespace host_ini

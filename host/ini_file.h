@@ -1,0 +1,79 @@
+// The host's INI parser: what kelGetPrivateProfileInt and the translation
+// table read. Exported so that tests and the fuzz target can drive it.
+//
+// Format, after GetPrivateProfileString:
+//  - Lines end with LF or CRLF. A UTF-8 byte order mark at the very start is
+//    skipped.
+//  - Blanks (space, tab, CR, VT, FF) around every line are ignored; empty
+//    lines and lines whose first non-blank is ';' or '#' are comments.
+//  - "[name]" starts a section; blanks around name are dropped, text after
+//    "]" is ignored. A "[" line without "]" is ignored (the current section
+//    goes on). A header naming an earlier section continues that section.
+//  - "key=value" inside a section: key is the text before the first "=",
+//    value the rest, both without surrounding blanks. Value bytes are kept
+//    as they are (no quote stripping, no inline comments, no charset
+//    conversion). Lines without "=", lines with an empty key, and lines
+//    before the first section are ignored.
+//  - Section and key names compare case-insensitively for ASCII letters,
+//    as Windows does. Names are read as code page 936: both bytes of a
+//    double-byte character compare exactly, so a trail byte that happens to
+//    be an ASCII letter never folds.
+//  - Within a section the first occurrence of a key wins.
+// parseIni accepts any bytes and runs in time linear in the input.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/host_api.h"
+
+namespace host_ini {
+
+struct IniEntry {
+    std::string key;
+    std::string value;
+};
+
+struct IniSection {
+    std::string name;               // as first written
+    std::vector<IniEntry> entries;  // in file order, duplicates kept
+};
+
+struct IniDocument {
+    std::vector<IniSection> sections;  // in order of first appearance
+    // foldName(section name) -> position in sections.
+    std::unordered_map<std::string, std::size_t> index;
+};
+
+HOST_API IniDocument parseIni(const std::string& text);
+// Reads and parses the file at path ("\" separators allowed: converted with
+// platform::nativePath). Empty when the file cannot be opened.
+HOST_API std::optional<IniDocument> readIniFile(const std::string& path);
+
+// The section of that name, or null.
+HOST_API const IniSection* findSection(const IniDocument& document, const std::string& name);
+// The value of the first key of that name in the section, or empty when the
+// section or key is missing.
+HOST_API std::optional<std::string> lookup(const IniDocument& document, const std::string& section,
+                                           const std::string& key);
+
+// The canonical form under which names compare: ASCII letters lowered,
+// code page 936 double-byte characters (lead byte 0x81..0xFE and the byte
+// after it) untouched.
+HOST_API std::string foldName(const std::string& name);
+HOST_API bool namesEqual(const std::string& a, const std::string& b);
+
+// The integer of an INI value, as GetPrivateProfileInt reads it: leading
+// blanks skipped, an optional '+' or '-', then the leading decimal digits;
+// anything after them is ignored. No digits gives 0 ("abc", "", "-").
+// The result is the value modulo 2^32 as an unsigned pattern, which is what
+// Windows' RtlUnicodeStringToInteger produces: "-1" -> 4294967295,
+// "2147483648" -> 2147483648, "4294967296" -> 0, "4294967297" -> 1.
+// (Wrap-around rather than saturation: it keeps every 32-bit pattern,
+// signed or unsigned, representable and is what the real host returns.)
+HOST_API unsigned int parseIntValue(const std::string& value);
+
+}  // namespace host_ini

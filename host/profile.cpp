@@ -1,0 +1,29 @@
+// kelGetPrivateProfileInt (host/hardware.h): an integer from an INI file,
+// read with the host's INI parser (host/ini_file.h).
+#include <optional>
+#include <string>
+
+#include "host/hardware.h"
+#include "host/ini_file.h"
+#include "host/journal_internal.h"
+
+// The file is read anew on every call, so a device sees edits at once.
+// A key that is present with an empty value gives 0 (parseIntValue of "");
+// note that Windows' GetPrivateProfileInt gives the default there.
+// A null section or key gives the default.
+unsigned int kelGetPrivateProfileInt(const char* section, const char* key, int defaultValue,
+                                     const std::string& path) {
+    unsigned int result = static_cast<unsigned int>(defaultValue);
+    if (section != nullptr && key != nullptr) {
+        if (std::optional<host_ini::IniDocument> document = host_ini::readIniFile(path)) {
+            if (std::optional<std::string> value = host_ini::lookup(*document, section, key)) {
+                result = host_ini::parseIntValue(*value);
+            }
+        }
+    }
+    host_internal::recordCall(std::string("kelGetPrivateProfileInt(") +
+                              (section != nullptr ? section : "") + "," +
+                              (key != nullptr ? key : "") + "," + std::to_string(defaultValue) +
+                              ")=" + std::to_string(result));
+    return result;
+}

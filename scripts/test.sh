@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the three configurations and runs every suite: native, native under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and 32-bit Windows under
+# wine. Then the memory check and the bounded fuzzing, when present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+export WINEDEBUG=-all
+# A private wine prefix, created once, so the run needs no desktop session.
+export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+for preset in native sanitize win32; do
+  echo "=== $preset ==="
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
+
+for extra in scripts/memcheck.sh scripts/fuzz.sh; do
+  if [ -x "$extra" ]; then
+    echo "=== $extra ==="
+    "$extra"
+  fi
+done
+echo "All suites passed."

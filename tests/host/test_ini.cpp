@@ -1,0 +1,150 @@
+// The INI parser (host/ini_file.h).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/ini_file.h"
+
+using host_ini::lookup;
+using host_ini::parseIni;
+using host_ini::parseIntValue;
+
+namespace {
+
+std::string valueOf(const std::string& text, const std::string& section, const std::string& key) {
+    auto value = lookup(parseIni(text), section, key);
+    return value ? *value : std::string("<missing>");
+}
+
+}  // namespace
+
+TEST(IniParse, SectionsKeysAndBlanks) {
+    const std::string text =
+        "[Device]\n"
+        "Port=5\n"
+        "  Baud  =  115200  \n"
+        "\tName\t=\tVORN reader\t\n"
+        "[ Spaced ]\n"
+        "a = 1\n";
+    EXPECT_EQ(valueOf(text, "Device", "Port"), "5");
+    EXPECT_EQ(valueOf(text, "Device", "Baud"), "115200");
+    EXPECT_EQ(valueOf(text, "Device", "Name"), "VORN reader");
+    EXPECT_EQ(valueOf(text, "Spaced", "a"), "1");
+    EXPECT_EQ(valueOf(text, "Device", "a"), "<missing>");
+    EXPECT_EQ(valueOf(text, "Nowhere", "Port"), "<missing>");
+}
+
+TEST(IniParse, CommentsAndBlankLines) {
+    const std::string text =
+        "; leading comment\n"
+        "# another\n"
+        "\n"
+        "[S]\n"
+        "   ; indented comment=1\n"
+        "\t# indented hash=2\n"
+        "\n"
+        "   \n"
+        "k=v ; not an inline comment\n";
+    host_ini::IniDocument document = parseIni(text);
+    ASSERT_EQ(document.sections.size(), 1u);
+    ASSERT_EQ(document.sections[0].entries.size(), 1u);
+    EXPECT_EQ(valueOf(text, "S", "k"), "v ; not an inline comment");
+    EXPECT_EQ(valueOf(text, "S", "; indented comment"), "<missing>");
+}
+
+TEST(IniParse, CrLfAndBom) {
+    const std::string text = "\xEF\xBB\xBF[Device]\r\nPort=7\r\nBaud=9600\r\n";
+    EXPECT_EQ(valueOf(text, "Device", "Port"), "7");
+    EXPECT_EQ(valueOf(text, "Device", "Baud"), "9600");
+    // A BOM anywhere but at the start is just bytes.
+    EXPECT_EQ(valueOf("[A]\n\xEF\xBB\xBF[B]\nk=1\n", "B", "k"), "<missing>");
+    // Last line without a newline, mixed endings.
+    EXPECT_EQ(valueOf("[A]\r\nx=1\ny=2", "A", "y"), "2");
+}
+
+TEST(IniParse, NamesCompareCaseInsensitively) {
+    const std::string text = "[DeViCe]\nPoRt=3\n";
+    EXPECT_EQ(valueOf(text, "device", "port"), "3");
+    EXPECT_EQ(valueOf(text, "DEVICE", "PORT"), "3");
+    // Values keep their case.
+    EXPECT_EQ(valueOf("[a]\nk=MiXeD\n", "A", "K"), "MiXeD");
+}
+
+TEST(IniParse, DoubleByteNamesCompareExactly) {
+    // "\xB5\x41" and "\xB5\x61": the trail bytes 'A' and 'a' are part of
+    // two different code page 936 characters and must not fold together.
+    const std::string text = "[\xB5\x41]\nk=1\n[\xB5\x61]\nk=2\n";
+    EXPECT_EQ(valueOf(text, "\xB5\x41", "k"), "1");
+    EXPECT_EQ(valueOf(text, "\xB5\x61", "k"), "2");
+    EXPECT_EQ(parseIni(text).sections.size(), 2u);
+}
+
+TEST(IniParse, FirstKeyWinsAndSectionsMerge) {
+    const std::string text =
+        "[A]\nk=first\nk=second\n"
+        "[B]\nk=b\n"
+        "[a]\nk=third\nonlyLater=4\n";
+    host_ini::IniDocument document = parseIni(text);
+    EXPECT_EQ(document.sections.size(), 2u);
+    EXPECT_EQ(valueOf(text, "A", "k"), "first");
+    EXPECT_EQ(valueOf(text, "A", "onlyLater"), "4");
+    EXPECT_EQ(valueOf(text, "B", "k"), "b");
+    EXPECT_EQ(document.sections[0].name, "A");  // as first written
+}
+
+TEST(IniParse, MalformedLinesAreIgnored) {
+    const std::string text =
+        "orphan=1\n"  // before any section
+        "[S]\n"
+        "no equals sign\n"
+        "=empty key\n"
+        "[unclosed\n"  // not a header: S goes on
+        "k=2\n"
+        "[T] trailing text\n"
+        "e=\n";
+    EXPECT_EQ(valueOf(text, "S", "k"), "2");
+    EXPECT_EQ(valueOf(text, "", "orphan"), "<missing>");
+    EXPECT_EQ(valueOf(text, "unclosed", "k"), "<missing>");
+    EXPECT_EQ(valueOf(text, "T", "e"), "");
+    EXPECT_EQ(valueOf(text, "S", ""), "<missing>");
+}
+
+TEST(IniParse, ValueKeepsEqualsAndBytes) {
+    EXPECT_EQ(valueOf("[S]\nk = a=b = c \n", "S", "k"), "a=b = c");
+    EXPECT_EQ(valueOf("[S]\nk=\xD6\xD0\xCE\xC4\n", "S", "k"), "\xD6\xD0\xCE\xC4");
+    EXPECT_EQ(valueOf("[S]\nk=\"quoted\"\n", "S", "k"), "\"quoted\"");
+}
+
+TEST(IniParse, ArbitraryBytesDoNotBreakIt) {
+    std::string bytes;
+    for (int i = 0; i < 4096; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) % 256));
+    bytes += std::string("\0[\0]\n=\n[", 8);
+    EXPECT_NO_THROW(parseIni(bytes));
+    EXPECT_NO_THROW(parseIni(std::string()));
+    EXPECT_NO_THROW(parseIni("["));
+    EXPECT_NO_THROW(parseIni("\xEF\xBB"));
+    // Many lines without '=' or ']' stay fast (linear scanning).
+    EXPECT_NO_THROW(parseIni("[S]\n" + std::string(200000, '[') + "\n" + std::string(200000, 'x')));
+}
+
+struct IntCase {
+    const char* text;
+    unsigned int expected;
+};
+
+class IniIntValue : public testing::TestWithParam<IntCase> {};
+
+TEST_P(IniIntValue, ParsesLikeGetPrivateProfileInt) {
+    EXPECT_EQ(parseIntValue(GetParam().text), GetParam().expected) << "text: " << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniIntValue,
+    testing::Values(IntCase{"0", 0u}, IntCase{"5", 5u}, IntCase{"+5", 5u},
+                    IntCase{"-1", 4294967295u}, IntCase{"-2", 4294967294u}, IntCase{"12abc", 12u},
+                    IntCase{"abc", 0u}, IntCase{"", 0u}, IntCase{"-", 0u}, IntCase{"+", 0u},
+                    IntCase{"- 5", 0u}, IntCase{"  42", 42u}, IntCase{"007", 7u},
+                    IntCase{"0x10", 0u}, IntCase{"3.9", 3u}, IntCase{"2147483647", 2147483647u},
+                    IntCase{"2147483648", 2147483648u}, IntCase{"-2147483648", 2147483648u},
+                    IntCase{"4294967295", 4294967295u}, IntCase{"4294967296", 0u},
+                    IntCase{"4294967297", 1u}, IntCase{"99999999999999999999999", 4135583743u}));

@@ -1,0 +1,142 @@
+// The eleven entries of ThirdInOne.dll. Each one reads the scenario, acts on
+// the one simulated reader and appends its trace line (see README.md).
+#include <cstring>
+#include <type_traits>
+
+#include "vendor/simulated/bmp_photo.h"
+#include "vendor/simulated/export_control.h"
+#include "vendor/simulated/identity_block.h"
+#include "vendor/simulated/lookup_buffer.h"
+#include "vendor/simulated/reader_state.h"
+#include "vendor/vrn_api.h"
+
+using simulated::Call;
+
+namespace {
+
+constexpr VRN_BOOL kTrue = 1;
+constexpr VRN_BOOL kFalse = 0;
+constexpr int kReadFailed = -1;  // VRN_ReadMefire on a closed port or without a buffer
+constexpr std::size_t kTracedWriteBytes = 16;  // one Mifare block
+
+// The entries without a card or a buffer: true while the port is open.
+VRN_BOOL openPortAnswers(Call& call) { return call.finish(call.portOpen() ? kTrue : kFalse); }
+
+// The photo path for this read, after writing the photo when the scenario
+// wants one.
+std::string photoForRead(const Call& call) {
+    if (call.scenario().photo == simulated::PhotoMode::kMissing) {
+        return call.paths().missingPhoto;
+    }
+    simulated::writeFileBytes(call.paths().photo, simulated::makePhotoBmp());
+    return call.paths().photo;
+}
+
+}  // namespace
+
+extern "C" {
+
+SIM_EXPORT_VRN_Init VRN_BOOL VRN_CALL VRN_Init(int port, int baud) {
+    Call call("VRN_Init");
+    call.arg(port).arg(baud);
+    return call.finish(call.open(port, baud) ? kTrue : kFalse);
+}
+
+SIM_EXPORT_VRN_Close VRN_BOOL VRN_CALL VRN_Close(int port) {
+    Call call("VRN_Close");
+    call.arg(port);
+    return call.finish(call.close(port) ? kTrue : kFalse);
+}
+
+SIM_EXPORT_VRN_Beep2 VRN_BOOL VRN_CALL VRN_Beep2(std::uint8_t length) {
+    Call call("VRN_Beep2");
+    call.arg(length);
+    return openPortAnswers(call);
+}
+
+SIM_EXPORT_VRN_Led VRN_BOOL VRN_CALL VRN_Led(std::uint8_t led) {
+    Call call("VRN_Led");
+    call.arg(led);
+    return openPortAnswers(call);
+}
+
+SIM_EXPORT_VRN_LoadKey VRN_BOOL VRN_CALL VRN_LoadKey(std::uint8_t mode, std::uint8_t sector,
+                                                     std::uint8_t* /*key*/) {
+    Call call("VRN_LoadKey");
+    call.arg(mode).arg(sector);
+    return openPortAnswers(call);
+}
+
+SIM_EXPORT_VRN_LookupCard VRN_BOOL VRN_CALL VRN_LookupCard(int mode, std::uint8_t* buffer16,
+                                                           std::uint8_t* /*status*/) {
+    Call call("VRN_LookupCard");
+    call.arg(mode);
+    const simulated::Scenario& scenario = call.scenario();
+    if (!call.portOpen() || scenario.lookupFails || buffer16 == nullptr) {
+        return call.finish(kFalse);
+    }
+    if (mode == vendor::kLookupModeEm && scenario.emCard) {
+        simulated::fillEmBuffer(buffer16, *scenario.emCard);
+        return call.finish(kTrue);
+    }
+    if (mode == vendor::kLookupModeMifare && scenario.mifareCard) {
+        simulated::fillMifareBuffer(buffer16, *scenario.mifareCard);
+        return call.finish(kTrue);
+    }
+    return call.finish(kFalse);
+}
+
+SIM_EXPORT_VRN_Authenticate VRN_BOOL VRN_CALL VRN_Authenticate(std::uint8_t mode,
+                                                               std::uint8_t sector) {
+    Call call("VRN_Authenticate");
+    call.arg(mode).arg(sector);
+    return openPortAnswers(call);
+}
+
+SIM_EXPORT_VRN_ReadMefire int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* buffer2048) {
+    Call call("VRN_ReadMefire");
+    call.arg(what);
+    if (!call.portOpen() || buffer2048 == nullptr) return call.finish(kReadFailed);
+    if (what != vendor::kReadIdentityCard) return call.finish(0);
+    std::memset(buffer2048, 0, vendor::kIdentityBufferSize);
+    const simulated::Scenario& scenario = call.scenario();
+    const int result = scenario.effectiveIdReadResult();
+    if (result > 0 && scenario.hasIdentityCard()) {
+        simulated::fillIdentityBlock(
+            buffer2048, scenario.identity, photoForRead(call),
+            scenario.idUnterminated ? simulated::FieldEnd::kFiller : simulated::FieldEnd::kZero);
+    }
+    return call.finish(result);
+}
+
+SIM_EXPORT_VRN_WriteMefire VRN_BOOL VRN_CALL VRN_WriteMefire(int block, std::uint8_t* data) {
+    Call call("VRN_WriteMefire");
+    call.arg(block).arg(simulated::hexBytes(data, kTracedWriteBytes));
+    return call.finish(call.portOpen() ? call.scenario().writeResult : kFalse);
+}
+
+SIM_EXPORT_VRN_GT_Halt VRN_BOOL VRN_CALL VRN_GT_Halt() {
+    Call call("VRN_GT_Halt");
+    return openPortAnswers(call);
+}
+
+SIM_EXPORT_VRN_GT_Reset VRN_BOOL VRN_CALL VRN_GT_Reset() {
+    Call call("VRN_GT_Reset");
+    return openPortAnswers(call);
+}
+
+}  // extern "C"
+
+// The signatures are the maker's, as the plug-in binds them.
+static_assert(std::is_same_v<decltype(&VRN_Init), VRN_Init_t>);
+static_assert(std::is_same_v<decltype(&VRN_Close), VRN_Close_t>);
+static_assert(std::is_same_v<decltype(&VRN_Beep2), VRN_Beep2_t>);
+static_assert(std::is_same_v<decltype(&VRN_Led), VRN_Led_t>);
+static_assert(std::is_same_v<decltype(&VRN_LoadKey), VRN_LoadKey_t>);
+static_assert(std::is_same_v<decltype(&VRN_LookupCard), VRN_LookupCard_t>);
+static_assert(std::is_same_v<decltype(&VRN_Authenticate), VRN_Authenticate_t>);
+static_assert(std::is_same_v<decltype(&VRN_ReadMefire), VRN_ReadMefire_t>);
+static_assert(std::is_same_v<decltype(&VRN_WriteMefire), VRN_WriteMefire_t>);
+static_assert(std::is_same_v<decltype(&VRN_GT_Halt), VRN_GT_Halt_t>);
+static_assert(std::is_same_v<decltype(&VRN_GT_Reset), VRN_GT_Reset_t>);
+static_assert(vendor::kEntryCount == 11, "one export above for every name of the entry table");

@@ -1,0 +1,97 @@
+#include "vendor/simulated/reader_state.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace simulated {
+
+namespace {
+
+#if defined(_WIN32)
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+// Any object of this library will do to ask where the library was loaded
+// from.
+const char kAnchor = 0;
+
+DevicePaths findDevicePaths() {
+    const std::string module = platform::modulePathOf(&kAnchor);
+    const std::size_t slash = module.find_last_of("/\\");
+    DevicePaths paths;
+    paths.folder = slash == std::string::npos ? std::string(".") : module.substr(0, slash);
+    const std::string prefix = paths.folder + kSeparator;
+    paths.scenario = prefix + "scenario.txt";
+    paths.trace = prefix + "trace.log";
+    paths.photo = prefix + "zp.bmp";
+    paths.missingPhoto = prefix + "missing" + kSeparator + "zp.bmp";
+    return paths;
+}
+
+struct ReaderState {
+    std::mutex mutex;
+    std::optional<int> openPort;  // kept only while the library is loaded
+};
+
+ReaderState& reader() {
+    static ReaderState state;
+    return state;
+}
+
+Scenario loadScenarioAndWait(const DevicePaths& paths) {
+    Scenario scenario = loadScenario(paths.scenario);
+    if (scenario.delayMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(scenario.delayMs));
+    }
+    return scenario;
+}
+
+}  // namespace
+
+const DevicePaths& devicePaths() {
+    static const DevicePaths paths = findDevicePaths();
+    return paths;
+}
+
+Call::Call(const char* entryName)
+    : paths_(devicePaths()),
+      scenario_(loadScenarioAndWait(paths_)),
+      lock_(reader().mutex),
+      line_(entryName) {}
+
+bool Call::portOpen() const { return reader().openPort.has_value(); }
+
+bool Call::open(int port, int baud) {
+    std::optional<int>& openPort = reader().openPort;
+    if (openPort && *openPort != port) return false;  // one cable: another port is open
+    if (port != scenario_.port || !scenario_.acceptsBaud(baud)) return false;
+    // Failures are counted from the trace: the plug-in unloads the library
+    // after a failed initialisation, which would reset a counter in memory.
+    const int earlier = countInitLines(paths_.trace, scenario_.port, scenario_.baud);
+    if (earlier < scenario_.initFailures) return false;
+    openPort = port;
+    return true;
+}
+
+bool Call::close(int port) {
+    std::optional<int>& openPort = reader().openPort;
+    if (!openPort || *openPort != port) return false;
+    openPort.reset();
+    return true;
+}
+
+Call& Call::arg(long long value) {
+    line_.arg(value);
+    return *this;
+}
+
+Call& Call::arg(const std::string& text) {
+    line_.arg(text);
+    return *this;
+}
+
+}  // namespace simulated

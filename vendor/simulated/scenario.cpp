@@ -1,0 +1,186 @@
+#include "vendor/simulated/scenario.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "vendor/simulated/identity_block.h"
+
+namespace simulated {
+
+namespace {
+
+std::string trim(const std::string& text) {
+    const char* blanks = " \t\r\n\f\v";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    const std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+// Decimal with an optional sign, or hexadecimal after "0x".
+bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value) {
+    if (text.empty()) return false;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* begin = text.c_str() + (hex ? 2 : 0);
+    if (*begin == '\0' || *begin == ' ' || (hex && (*begin == '-' || *begin == '+'))) {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(begin, &end, hex ? 16 : 10);
+    if (errno != 0 || end == begin || *end != '\0') return false;
+    if (parsed < minimum || parsed > maximum) return false;
+    value = parsed;
+    return true;
+}
+
+template <typename T>
+bool setInteger(const std::string& text, long long minimum, long long maximum, T& target) {
+    long long value = 0;
+    if (!parseInteger(text, minimum, maximum, value)) return false;
+    target = static_cast<T>(value);
+    return true;
+}
+
+template <typename T>
+bool setOptionalInteger(const std::string& text, long long minimum, long long maximum,
+                        std::optional<T>& target) {
+    T value{};
+    if (!setInteger(text, minimum, maximum, value)) return false;
+    target = value;
+    return true;
+}
+
+bool setChoice(const std::string& text, const char* no, const char* yes, bool& target) {
+    if (text == no) {
+        target = false;
+        return true;
+    }
+    if (text == yes) {
+        target = true;
+        return true;
+    }
+    return false;
+}
+
+constexpr long long kIntMin = -2147483647LL - 1;
+constexpr long long kIntMax = 2147483647LL;
+constexpr long long kUint32Max = 0xFFFFFFFFLL;
+
+struct KeySpec {
+    const char* key;
+    const char* defaultValue;  // null: absent unless the scenario names it
+    bool (*apply)(Scenario& scenario, const std::string& value);
+};
+
+// Every key but the identity fields, with its default as the scenario would
+// write it. parseScenario applies the defaults first, then the file.
+const KeySpec kKeys[] = {
+    {"port", "1001",
+     [](Scenario& s, const std::string& v) { return setInteger(v, kIntMin, kIntMax, s.port); }},
+    {"baud", "0",
+     [](Scenario& s, const std::string& v) { return setInteger(v, 0, kIntMax, s.baud); }},
+    {"delay_ms", "0",
+     [](Scenario& s, const std::string& v) { return setInteger(v, 0, 600000, s.delayMs); }},
+    {"em_card", nullptr,
+     [](Scenario& s, const std::string& v) {
+         return setOptionalInteger(v, 0, kUint32Max, s.emCard);
+     }},
+    {"mifare_card", nullptr,
+     [](Scenario& s, const std::string& v) {
+         return setOptionalInteger(v, 0, kUint32Max, s.mifareCard);
+     }},
+    {"photo", "write",
+     [](Scenario& s, const std::string& v) {
+         bool missing = false;
+         if (!setChoice(v, "write", "missing", missing)) return false;
+         s.photo = missing ? PhotoMode::kMissing : PhotoMode::kWrite;
+         return true;
+     }},
+    {"id_read_result", nullptr,
+     [](Scenario& s, const std::string& v) {
+         return setOptionalInteger(v, kIntMin, kIntMax, s.idReadResult);
+     }},
+    {"id_unterminated", "0",
+     [](Scenario& s, const std::string& v) { return setChoice(v, "0", "1", s.idUnterminated); }},
+    {"lookup", "ok",
+     [](Scenario& s, const std::string& v) { return setChoice(v, "ok", "fail", s.lookupFails); }},
+    {"init_failures", "0",
+     [](Scenario& s, const std::string& v) { return setInteger(v, 0, kIntMax, s.initFailures); }},
+    {"write_result", "1",
+     [](Scenario& s, const std::string& v) { return setInteger(v, 0, 255, s.writeResult); }},
+};
+
+const KeySpec* findKey(const std::string& key) {
+    for (const KeySpec& spec : kKeys) {
+        if (key == spec.key) return &spec;
+    }
+    return nullptr;
+}
+
+bool isIdentityKey(const std::string& key) {
+    for (const IdentityFieldSpec& field : kIdentityFields) {
+        if (key == field.key) return true;
+    }
+    return false;
+}
+
+void warn(int lineNumber, const std::string& line, const char* problem) {
+    std::fprintf(stderr, "simulated reader: scenario line %d skipped (%s): %s\n", lineNumber,
+                 problem, line.c_str());
+}
+
+}  // namespace
+
+bool Scenario::hasIdentityCard() const { return identity.count(id_key::kNumber) != 0; }
+
+int Scenario::effectiveIdReadResult() const {
+    if (idReadResult) return *idReadResult;
+    return hasIdentityCard() ? 1 : 0;
+}
+
+Scenario parseScenario(const std::string& text) {
+    Scenario scenario;
+    for (const KeySpec& spec : kKeys) {
+        if (spec.defaultValue != nullptr) spec.apply(scenario, spec.defaultValue);
+    }
+
+    std::istringstream lines(text);
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(lines, raw)) {
+        ++lineNumber;
+        if (lineNumber == 1 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            warn(lineNumber, line, "no '='");
+            continue;
+        }
+        const std::string key = trim(line.substr(0, equals));
+        const std::string value = trim(line.substr(equals + 1));
+        if (isIdentityKey(key)) {
+            scenario.identity[key] = value;
+        } else if (const KeySpec* spec = findKey(key)) {
+            if (!spec->apply(scenario, value)) warn(lineNumber, line, "bad value");
+        } else {
+            warn(lineNumber, line, "unknown key");
+        }
+    }
+    return scenario;
+}
+
+Scenario loadScenario(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return parseScenario({});
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    return parseScenario(text);
+}
+
+}  // namespace simulated

@@ -1,0 +1,43 @@
+// The scenario: what lies on the simulated reader and how it misbehaves,
+// read from scenario.txt in the device folder at every call. README.md
+// describes the keys.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace simulated {
+
+enum class PhotoMode { kWrite, kMissing };
+
+struct Scenario {
+    int port = 0;
+    int baud = 0;  // 0: any baud
+    std::uint32_t delayMs = 0;
+    std::optional<std::uint32_t> emCard;
+    std::optional<std::uint32_t> mifareCard;
+    // Identity fields by scenario key ("id.name", ...), UTF-8 as written.
+    std::map<std::string, std::string> identity;
+    PhotoMode photo = PhotoMode::kWrite;
+    std::optional<int> idReadResult;  // absent: 1 with an identity card, else 0
+    bool idUnterminated = false;
+    bool lookupFails = false;
+    int initFailures = 0;
+    std::uint8_t writeResult = 0;
+
+    bool hasIdentityCard() const;
+    int effectiveIdReadResult() const;
+    bool acceptsBaud(int requested) const { return baud == 0 || baud == requested; }
+};
+
+// Parses scenario text. A line that names no known key or carries a value
+// the key does not take is reported on stderr and skipped, so the key keeps
+// its default.
+Scenario parseScenario(const std::string& text);
+
+// Reads and parses the file; a missing file gives the defaults.
+Scenario loadScenario(const std::string& path);
+
+}  // namespace simulated
