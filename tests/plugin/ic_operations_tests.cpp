@@ -31,6 +31,7 @@ TEST_F(IcReadTest, NonNegativeBlockIsRefusedWithNoEffect) {
         EXPECT_EQ(read(block), -1);
         EXPECT_EQ(data, "previous");
     }
+    EXPECT_EQ(reader2nd().getHeadFileName(), "");
     EXPECT_TRUE(workspace.trace().empty());
     EXPECT_TRUE(sleeps.sleeps.empty());
 }
@@ -108,9 +109,13 @@ TEST_F(IcReadTest, BlankIdentityNumberRaisesTheEventButFails) {
 }
 
 TEST_F(IcReadTest, NothingEnabledOnlyResetsAndClearsTheNumber) {
+    start("", kIdentityScenario);
+    ASSERT_EQ(read(), 0);
+    device().terminate();
     start("[Config]\nHaveEM=0\nHaveMefire=2\nHave2ID=0\nResetBeforeOP=1\nAwaysReset=1\n",
           "em_card = 1\n");
     EXPECT_EQ(read(), -1);
+    EXPECT_EQ(reader2nd().getHeadFileName(), kPhotoName);
     EXPECT_EQ(data, "");
     EXPECT_EQ(workspace.trace(),
               (std::vector<std::string>{"VRN_GT_Reset() = 1", "VRN_GT_Reset() = 1"}));

@@ -53,7 +53,10 @@ class TypedReadTest : public PluginTest {
 // --- refused card types ---------------------------------------------------
 
 TEST_F(TypedReadTest, UnsupportedTypeIsRefusedBeforeAnythingHappens) {
-    start("[Config]\nAwaysTime=10\nAwaysReset=1\n", "em_card = 1\n");
+    start("[Config]\nAwaysTime=10\nAwaysReset=1\n",
+          std::string("em_card = 1\n") + kIdentityScenario);
+    ASSERT_TRUE(readCard(kId));
+    clearRecords();
     for (int type : {0, 2, 3, 6, 9, -1}) {
         fields = {"kept"};
         EXPECT_FALSE(readCard(static_cast<HW_CARD_TYPE>(type), false)) << type;
@@ -68,6 +71,7 @@ TEST_F(TypedReadTest, UnsupportedTypeIsRefusedBeforeAnythingHappens) {
     EXPECT_EQ(shown[0].flags, 0u);
     EXPECT_TRUE(workspace.trace().empty());
     EXPECT_TRUE(sleeps.sleeps.empty());
+    EXPECT_EQ(reader2nd().getHeadFileName(), kPhotoName);
 }
 
 // --- number cards -----------------------------------------------------------
@@ -190,8 +194,14 @@ TEST_F(TypedReadTest, EnableSettingsCountOnlyWhenExactly1) {
 }
 
 TEST_F(TypedReadTest, IdentityReadOffFailsWithTheFailureBeepAndMessage) {
+    start("", kIdentityScenario);
+    ASSERT_TRUE(readCard(kId));
+    fields.clear();
+    device().terminate();
     start("[Config]\nHave2ID=0\n", kIdentityScenario);
+
     EXPECT_FALSE(readCard(kId));
+    EXPECT_EQ(reader2nd().getHeadFileName(), kPhotoName);  // no read attempted: unchanged
     EXPECT_TRUE(fields.empty());
     EXPECT_TRUE(sleeps.sleeps.empty());
     EXPECT_EQ(workspace.trace(), (std::vector<std::string>{"VRN_Beep2(5) = 1"}));
