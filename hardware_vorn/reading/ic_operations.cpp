@@ -6,6 +6,7 @@
 #include "hardware_vorn/messages.h"
 #include "hardware_vorn/reading/card_lookup.h"
 #include "hardware_vorn/reading/card_records.h"
+#include "hardware_vorn/reading/identity_step.h"
 #include "hardware_vorn/reading/once_switch.h"
 #include "hardware_vorn/reading/pauses.h"
 
@@ -54,21 +55,9 @@ int CCardAccessor_VORN::read(std::string& data, int block, bool /*check*/,
         pause(settings.RestTime);
     }
     if (cardNumber.empty() && settings.Have2ID == kEnabled) {
-        IdentityReadBuffer buffer;
-        if (readIdentityCard(buffer)) {
-            const IdCardRecord record{buffer.bytes};
-            CardFieldList fields;
-            cardNumber = appendIdentityFields(fields, record);
-            handOverPhoto(headFileName, cardNumber, record);
-            beep(beepLength);
-            pause(settings.RestTimeOK);
-            const unsigned int eventSwitch =
-                readEventSwitch().value([this] { return readEventSwitchSetting(*this); });
-            raiseReadEvent(*this, *this, fields, eventSwitch);
-        } else {
-            headFileName.clear();
-        }
-        pause(settings.RestTime);
+        // A list of its own: the caller of read never sees the fields.
+        CardFieldList fields;
+        cardNumber = readIdentityStep(*this, fields, readEventSwitch());
     }
 
     if (settings.AwaysReset != 0) resetReader();

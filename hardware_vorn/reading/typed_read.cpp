@@ -5,6 +5,7 @@
 #include "hardware_vorn/messages.h"
 #include "hardware_vorn/reading/card_lookup.h"
 #include "hardware_vorn/reading/card_records.h"
+#include "hardware_vorn/reading/identity_step.h"
 #include "hardware_vorn/reading/once_switch.h"
 #include "hardware_vorn/reading/pauses.h"
 
@@ -56,20 +57,7 @@ bool CCardAccessor_VORN::readCard(std::vector<std::string>& fields, HW_CARD_TYPE
 
         // Asked for a number card and found none: an identity card answers.
         if (cardNumber.empty() && settings.Have2ID == kEnabled) {
-            IdentityReadBuffer buffer;
-            if (readIdentityCard(buffer)) {
-                const IdCardRecord record{buffer.bytes};
-                cardNumber = appendIdentityFields(fields, record);
-                handOverPhoto(headFileName, cardNumber, record);
-                beep(successBeepLength());
-                pause(settings.RestTimeOK);
-                const unsigned int eventSwitch =
-                    readCardEventSwitch().value([this] { return readEventSwitchSetting(*this); });
-                raiseReadEvent(*this, *this, fields, eventSwitch);
-            } else {
-                headFileName.clear();
-            }
-            pause(settings.RestTime);
+            cardNumber = readIdentityStep(*this, fields, readCardEventSwitch());
         }
 
         if (settings.AwaysReset != 0) resetReader();
