@@ -25,44 +25,59 @@ vorn::OnceSwitch& readEventSwitch() {
 // Only a negative block asks for the card number.
 bool asksForCardNumber(int block) { return block < 0; }
 
+// The EM step beeps through the reader's own beep.
+std::string pollEmCard(CCardAccessor_VORN& reader) {
+    using namespace vorn;
+    const ReaderSettings& settings = readerSettings();
+    std::string cardNumber;
+    if (std::optional<std::string> number = lookUpNumberCard(NumberCard::Em)) {
+        cardNumber = *number;
+        reader.beep(successBeepLength());
+        pause(settings.RestTimeOK);
+    }
+    pause(settings.RestTime);
+    return cardNumber;
+}
+
+// The Mifare step beeps the vendor directly: no switch, no unit conversion.
+std::string pollMifareCard() {
+    using namespace vorn;
+    const ReaderSettings& settings = readerSettings();
+    std::string cardNumber;
+    if (std::optional<std::string> number = lookUpNumberCard(NumberCard::Mifare)) {
+        cardNumber = *number;
+        vendorApi().beep2()(static_cast<std::uint8_t>(successBeepLength()));
+        pause(settings.RestTimeOK);
+    }
+    pause(settings.RestTime);
+    return cardNumber;
+}
+
+// EM, then Mifare, then identity card; the first that answers ends the poll.
+std::string pollCardNumber(CCardAccessor_VORN& reader) {
+    using namespace vorn;
+    const ReaderSettings& settings = readerSettings();
+    if (settings.ResetBeforeOP != 0) resetReader();
+    std::string cardNumber;
+    if (settings.HaveEM == kEnabled) cardNumber = pollEmCard(reader);
+    if (cardNumber.empty() && settings.HaveMefire == kEnabled) cardNumber = pollMifareCard();
+    if (cardNumber.empty() && settings.Have2ID == kEnabled) {
+        // A list of its own: the caller of read never sees the fields.
+        CardFieldList fields;
+        cardNumber = readIdentityStep(reader, fields, readEventSwitch());
+    }
+    if (settings.AwaysReset != 0) resetReader();
+    return cardNumber;
+}
+
 }  // namespace
 
 int CCardAccessor_VORN::read(std::string& data, int block, bool /*check*/,
                              const std::uint8_t* /*key*/, std::uint8_t* /*out*/,
                              unsigned int /*length*/, std::string* /*error*/) {
-    using namespace vorn;
-    if (!asksForCardNumber(block) || !vendorApi().bound()) return kFailure;
-    const ReaderSettings& settings = readerSettings();
-    if (settings.ResetBeforeOP != 0) resetReader();
-    const int beepLength = successBeepLength();
-    std::string cardNumber;
-
-    if (settings.HaveEM == kEnabled) {
-        if (std::optional<std::string> number = lookUpNumberCard(NumberCard::Em)) {
-            cardNumber = *number;
-            beep(beepLength);
-            pause(settings.RestTimeOK);
-        }
-        pause(settings.RestTime);
-    }
-    if (cardNumber.empty() && settings.HaveMefire == kEnabled) {
-        if (std::optional<std::string> number = lookUpNumberCard(NumberCard::Mifare)) {
-            cardNumber = *number;
-            // The vendor's beep directly: no switch, no unit conversion.
-            vendorApi().beep2()(static_cast<std::uint8_t>(beepLength));
-            pause(settings.RestTimeOK);
-        }
-        pause(settings.RestTime);
-    }
-    if (cardNumber.empty() && settings.Have2ID == kEnabled) {
-        // A list of its own: the caller of read never sees the fields.
-        CardFieldList fields;
-        cardNumber = readIdentityStep(*this, fields, readEventSwitch());
-    }
-
-    if (settings.AwaysReset != 0) resetReader();
-    data = cardNumber;
-    return cardNumber.empty() ? kFailure : kSuccess;
+    if (!asksForCardNumber(block) || !vorn::vendorApi().bound()) return kFailure;
+    data = pollCardNumber(*this);
+    return data.empty() ? kFailure : kSuccess;
 }
 
 int CCardAccessor_VORN::write(std::uint8_t /*sector*/, std::string& /*data*/, int block,

@@ -26,6 +26,44 @@ bool isReadableCardType(HW_CARD_TYPE type) {
     return type == kEmCard || type == kMifareCard || type == kIdentityCard;
 }
 
+// One lookup of a number card; the head file name is emptied either way.
+std::string readNumberCardStep(CCardAccessor_VORN& reader, vorn::CardFieldList& fields,
+                               vorn::NumberCard kind) {
+    using namespace vorn;
+    const ReaderSettings& settings = readerSettings();
+    std::string cardNumber;
+    if (std::optional<std::string> number = lookUpNumberCard(kind)) {
+        cardNumber = *number;
+        appendNumberFields(fields, cardNumber);
+        reader.beep(successBeepLength());
+        pause(settings.RestTimeOK);
+    }
+    pause(settings.RestTime);
+    reader.headFileName.clear();
+    return cardNumber;
+}
+
+// One attempt at each read that the card type and the settings allow.
+std::string attemptReads(CCardAccessor_VORN& reader, vorn::CardFieldList& fields,
+                         HW_CARD_TYPE cardType) {
+    using namespace vorn;
+    const ReaderSettings& settings = readerSettings();
+    if (settings.AwaysTime != 0) pause(settings.AwaysTime);
+    std::string cardNumber;
+    if (cardType == kEmCard && settings.HaveEM == kEnabled) {
+        cardNumber = readNumberCardStep(reader, fields, NumberCard::Em);
+    }
+    if (cardType == kMifareCard && settings.HaveMefire == kEnabled) {
+        cardNumber = readNumberCardStep(reader, fields, NumberCard::Mifare);
+    }
+    // Asked for a number card and found none: an identity card answers.
+    if (cardNumber.empty() && settings.Have2ID == kEnabled) {
+        cardNumber = readIdentityStep(reader, fields, readCardEventSwitch());
+    }
+    if (settings.AwaysReset != 0) resetReader();
+    return cardNumber;
+}
+
 }  // namespace
 
 bool CCardAccessor_VORN::readCard(std::vector<std::string>& fields, HW_CARD_TYPE cardType,
@@ -35,33 +73,9 @@ bool CCardAccessor_VORN::readCard(std::vector<std::string>& fields, HW_CARD_TYPE
         if (showMessages) showMessage(MessageId::CardTypeNotSupported);
         return false;
     }
-    std::string cardNumber;
-    if (vendorApi().bound()) {
-        const ReaderSettings& settings = readerSettings();
-        if (settings.AwaysTime != 0) pause(settings.AwaysTime);
-
-        auto readNumberCard = [&](NumberCard kind) {
-            if (std::optional<std::string> number = lookUpNumberCard(kind)) {
-                cardNumber = *number;
-                appendNumberFields(fields, cardNumber);
-                beep(successBeepLength());
-                pause(settings.RestTimeOK);
-            }
-            pause(settings.RestTime);
-            headFileName.clear();
-        };
-        if (cardType == kEmCard && settings.HaveEM == kEnabled) readNumberCard(NumberCard::Em);
-        if (cardType == kMifareCard && settings.HaveMefire == kEnabled) {
-            readNumberCard(NumberCard::Mifare);
-        }
-
-        // Asked for a number card and found none: an identity card answers.
-        if (cardNumber.empty() && settings.Have2ID == kEnabled) {
-            cardNumber = readIdentityStep(*this, fields, readCardEventSwitch());
-        }
-
-        if (settings.AwaysReset != 0) resetReader();
-    }
+    // Without a bound library there is nothing to call: the read fails.
+    const std::string cardNumber =
+        vendorApi().bound() ? attemptReads(*this, fields, cardType) : std::string();
     if (!cardNumber.empty()) return true;
     if (showMessages) {
         beep(kFailureBeepLength);
