@@ -6,7 +6,7 @@ namespace {
 
 class REGISTER_VORN_ALL {
   public:
-    REGISTER_VORN_ALL() : device_(new CCardAccessor_VORN()) {
+    REGISTER_VORN_ALL() : device_(createReader()) {
         CHardwareMgr::Instance()->addHardware(device_);
     }
 
@@ -24,6 +24,17 @@ class REGISTER_VORN_ALL {
     REGISTER_VORN_ALL& operator=(const REGISTER_VORN_ALL&) = delete;
 
   private:
+    // An exception cannot leave a library's start-up without ending the
+    // host, so a reader that cannot be built is reported as no reader: the
+    // manager refuses the null device and the host finds no VORN reader.
+    static IHardware* createReader() noexcept {
+        try {
+            return new CCardAccessor_VORN();
+        } catch (...) {
+            return nullptr;
+        }
+    }
+
     IHardware* device_;
 };
 

@@ -37,6 +37,7 @@ CHardwareMgr* CHardwareMgr::Instance() {
 int CHardwareMgr::addHardware(IHardware* hardware) {
     host_internal::recordCall("addHardware");
     std::lock_guard<std::mutex> lock(managerMutex());
+    if (hardware == nullptr) return -1;  // a device that could not be built
     if (std::find(hardwares_.begin(), hardwares_.end(), hardware) != hardwares_.end()) return -1;
     hardwares_.push_back(hardware);
     return 0;
