@@ -1,0 +1,30 @@
+// The exit status of vorn-host, one table for the program, its help and its
+// documentation.
+#pragma once
+
+namespace vorn_host {
+
+enum class ExitCode : int {
+    Ok = 0,
+    NoCard = 1,
+    InitFailed = 2,
+    Usage = 64,
+};
+
+struct ExitCodeInfo {
+    ExitCode code;
+    const char* meaning;
+};
+
+inline constexpr ExitCodeInfo kExitCodes[] = {
+    {ExitCode::Ok, "card read, or the command done"},
+    {ExitCode::NoCard, "no card: the read, poll or write did not succeed"},
+    {ExitCode::InitFailed,
+     "the reader could not be brought up: root folder, translation table, plug-in or "
+     "initialize() failed"},
+    {ExitCode::Usage, "usage error: unknown command or option, bad or missing argument"},
+};
+
+inline constexpr int toStatus(ExitCode code) { return static_cast<int>(code); }
+
+}  // namespace vorn_host

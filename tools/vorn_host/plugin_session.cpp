@@ -1,0 +1,78 @@
+#include "tools/vorn_host/plugin_session.h"
+
+#include <cstdint>
+
+#include "host/seams.h"
+#include "host/services.h"
+
+namespace vorn_host {
+
+namespace {
+
+constexpr int kReadEvent = 1002;
+constexpr int kMessageAnswer = 1;  // IDOK
+constexpr const char* kPluginName = "hardware_VORN";
+
+}  // namespace
+
+MessageCapture::MessageCapture(std::ostream& err, Observations& observed) {
+    host_seam::setMessageBoxDisplay(
+        [&err, &observed](const std::string& text, unsigned int flags, unsigned int) {
+            const std::string shown = platform::cp936ToUtf8(text);
+            observed.messages.push_back({shown, flags});
+            err << "message [flags " << flags << "]: " << shown << std::endl;
+            return kMessageAnswer;
+        });
+}
+
+MessageCapture::~MessageCapture() { host_seam::setMessageBoxDisplay(nullptr); }
+
+EventCapture::EventCapture(Observations& observed) {
+    id_ = CEventManager::Instance()->subscribe([&observed](int event, std::intptr_t, void* data) {
+        if (event != kReadEvent || data == nullptr) return;
+        // The list lives only while notify runs: copy it now.
+        const auto& fields = *static_cast<const std::vector<std::string>*>(data);
+        EventSeen seen{event, {}};
+        for (const std::string& field : fields) {
+            seen.fields.push_back(platform::cp936ToUtf8(field));
+        }
+        observed.events.push_back(seen);
+    });
+}
+
+EventCapture::~EventCapture() { CEventManager::Instance()->unsubscribe(id_); }
+
+FolderChange::~FolderChange() {
+    if (!previous_.empty()) platform::changeDirectory(previous_);
+}
+
+bool FolderChange::enter(const std::string& folder) {
+    const std::string current = platform::currentDirectory();
+    if (!platform::changeDirectory(folder)) return false;
+    if (previous_.empty()) previous_ = current;
+    return true;
+}
+
+PluginModule::~PluginModule() {
+    if (handle_ != nullptr) platform::releaseLibrary(handle_);
+}
+
+bool PluginModule::load(const std::string& path) {
+    const auto& devices = CHardwareMgr::Instance()->hardwares();
+    const std::size_t before = devices.size();
+    handle_ = platform::loadLibrary(path);
+    if (handle_ == nullptr) return false;
+    // The registrar adds its reader while the module loads.
+    if (devices.size() > before) device_ = devices.back();
+    return true;
+}
+
+std::string pluginPath() {
+    const std::string self = platform::modulePathOf(reinterpret_cast<const void*>(&pluginPath));
+    // The folder with its own separator, which this platform's loader takes.
+    const std::size_t slash = self.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? "" : self.substr(0, slash + 1);
+    return folder + platform::sharedLibraryFileName(kPluginName);
+}
+
+}  // namespace vorn_host
