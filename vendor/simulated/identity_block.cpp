@@ -30,11 +30,11 @@ void putField(std::uint8_t* block, vendor::FieldLayout layout, const std::string
 
 void fillIdentityBlock(std::uint8_t* block, const std::map<std::string, std::string>& utf8Fields,
                        const std::string& photoPath, FieldEnd end) {
-    for (const IdentityFieldSpec& spec : kIdentityFields) {
-        const auto found = utf8Fields.find(spec.key);
+    for (const IdentityFieldRule& rule : kIdentityFields) {
+        const auto found = utf8Fields.find(rule.key);
         const std::string text =
             found == utf8Fields.end() ? std::string() : platform::utf8ToCp936(found->second);
-        putField(block, spec.layout, text, end);
+        putField(block, rule.layout, text, end);
     }
     putField(block, vendor::id_field::kPhotoPath, photoPath, end);
 }

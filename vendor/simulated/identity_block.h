@@ -21,13 +21,13 @@ constexpr const char* kAuthority = "id.authority";
 constexpr const char* kValidity = "id.validity";
 }  // namespace id_key
 
-struct IdentityFieldSpec {
+struct IdentityFieldRule {
     const char* key;  // scenario key
     vendor::FieldLayout layout;
 };
 
 // The text fields of the block, in the order of the layout.
-constexpr IdentityFieldSpec kIdentityFields[] = {
+constexpr IdentityFieldRule kIdentityFields[] = {
     {id_key::kName, vendor::id_field::kName},
     {id_key::kSex, vendor::id_field::kSex},
     {id_key::kNation, vendor::id_field::kNation},

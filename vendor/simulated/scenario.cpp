@@ -71,7 +71,7 @@ constexpr long long kIntMin = -2147483647LL - 1;
 constexpr long long kIntMax = 2147483647LL;
 constexpr long long kUint32Max = 0xFFFFFFFFLL;
 
-struct KeySpec {
+struct KeyRule {
     const char* key;
     const char* defaultValue;  // null: absent unless the scenario names it
     bool (*apply)(Scenario& scenario, const std::string& value);
@@ -79,7 +79,7 @@ struct KeySpec {
 
 // Every key but the identity fields, with its default as the scenario would
 // write it. parseScenario applies the defaults first, then the file.
-const KeySpec kKeys[] = {
+const KeyRule kKeys[] = {
     {"port", "1001",
      [](Scenario& s, const std::string& v) { return setInteger(v, kIntMin, kIntMax, s.port); }},
     {"baud", "0",
@@ -115,15 +115,15 @@ const KeySpec kKeys[] = {
      [](Scenario& s, const std::string& v) { return setInteger(v, 0, 255, s.writeResult); }},
 };
 
-const KeySpec* findKey(const std::string& key) {
-    for (const KeySpec& spec : kKeys) {
-        if (key == spec.key) return &spec;
+const KeyRule* findKey(const std::string& key) {
+    for (const KeyRule& rule : kKeys) {
+        if (key == rule.key) return &rule;
     }
     return nullptr;
 }
 
 bool isIdentityKey(const std::string& key) {
-    for (const IdentityFieldSpec& field : kIdentityFields) {
+    for (const IdentityFieldRule& field : kIdentityFields) {
         if (key == field.key) return true;
     }
     return false;
@@ -145,8 +145,8 @@ int Scenario::effectiveIdReadResult() const {
 
 Scenario parseScenario(const std::string& text) {
     Scenario scenario;
-    for (const KeySpec& spec : kKeys) {
-        if (spec.defaultValue != nullptr) spec.apply(scenario, spec.defaultValue);
+    for (const KeyRule& rule : kKeys) {
+        if (rule.defaultValue != nullptr) rule.apply(scenario, rule.defaultValue);
     }
 
     std::istringstream lines(text);
@@ -166,8 +166,8 @@ Scenario parseScenario(const std::string& text) {
         const std::string value = trim(line.substr(equals + 1));
         if (isIdentityKey(key)) {
             scenario.identity[key] = value;
-        } else if (const KeySpec* spec = findKey(key)) {
-            if (!spec->apply(scenario, value)) warn(lineNumber, line, "bad value");
+        } else if (const KeyRule* rule = findKey(key)) {
+            if (!rule->apply(scenario, value)) warn(lineNumber, line, "bad value");
         } else {
             warn(lineNumber, line, "unknown key");
         }

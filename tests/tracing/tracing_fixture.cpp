@@ -1,0 +1,83 @@
+#include "tracing_fixture.h"
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace tracing_test {
+
+namespace {
+constexpr const char* kLibraryFile = "ThirdInOne.dll";
+constexpr const char* kSettingsFile = "tracing.ini";
+constexpr const char* kScenarioFile = "scenario.txt";
+constexpr const char* kTraceFile = "trace.log";
+}  // namespace
+
+const char* const kIdentityCard =
+    "id.name = 张三\n"
+    "id.sex = 男\n"
+    "id.nation = 汉\n"
+    "id.birth = 19491231\n"
+    "id.address = 北京市东城区景山前街4号\n"
+    "id.number = 11010519491231002X\n"
+    "id.authority = 北京市公安局东城分局\n"
+    "id.validity = 20100101-20300101\n";
+
+std::vector<std::string> readLines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TracingTest::TracingTest() {
+    fs::copy_file(vorn_test::binDirectory() / "tracing" / kLibraryFile, tracingLibrary());
+    workspace.writeConfig("");
+}
+
+TracingTest::~TracingTest() { plugin_.reset(); }
+
+fs::path TracingTest::tracingLibrary() const { return workspace.deviceDirectory() / kLibraryFile; }
+
+fs::path TracingTest::realLibrary(const std::string& relativePath) const {
+    return (workspace.deviceDirectory() / relativePath).lexically_normal();
+}
+
+void TracingTest::installRealReader(const std::string& relativePath, const std::string& scenario,
+                                    const std::string& variant) {
+    fs::path source = vorn_test::binDirectory() / "simulated";
+    if (!variant.empty()) source /= variant;
+    const fs::path target = realLibrary(relativePath);
+    fs::create_directories(target.parent_path());
+    fs::copy_file(source / kLibraryFile, target, fs::copy_options::overwrite_existing);
+    vorn_test::writeFile(target.parent_path() / kScenarioFile, scenario);
+}
+
+void TracingTest::writeSettings(const std::string& text) {
+    vorn_test::writeFile(workspace.deviceDirectory() / kSettingsFile, text);
+}
+
+std::vector<std::string> TracingTest::tracingTrace() const {
+    return readLines(workspace.deviceDirectory() / kTraceFile);
+}
+
+std::vector<std::string> TracingTest::realTrace(const std::string& relativePath) const {
+    return readLines(realLibrary(relativePath).parent_path() / kTraceFile);
+}
+
+vorn_test::LoadedPlugin& TracingTest::plugin() {
+    if (!plugin_) plugin_ = std::make_unique<vorn_test::LoadedPlugin>(workspace.folder());
+    return *plugin_;
+}
+
+DirectLoad::DirectLoad(const fs::path& library)
+    : handle_(platform::loadLibrary(library.string())) {}
+
+DirectLoad::~DirectLoad() { release(); }
+
+void DirectLoad::release() {
+    platform::releaseLibrary(handle_);
+    handle_ = nullptr;
+}
+
+}  // namespace tracing_test
