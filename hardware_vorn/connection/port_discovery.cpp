@@ -40,7 +40,9 @@ void releasePort(int port) {
 }
 
 int comSearchStart(std::int32_t configuredPort) {
-    return (configuredPort == -1 || configuredPort > kLastComPort) ? kFirstComPort : configuredPort;
+    // Any negative value starts at 1, as -1 does: counting up from one far
+    // below 0 (2147483648 reads back as -2147483648) would never end.
+    return (configuredPort < 0 || configuredPort > kLastComPort) ? kFirstComPort : configuredPort;
 }
 
 std::optional<int> searchPorts(std::int32_t configuredPort, std::int32_t baud) {

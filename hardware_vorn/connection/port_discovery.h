@@ -21,7 +21,8 @@ bool isPortClaimed(int port);
 void claimPort(int port);
 void releasePort(int port);
 
-// The first COM port of the search for the configured port.
+// The first COM port of the search for the configured port: the port
+// itself within 0..16, else 1.
 int comSearchStart(std::int32_t configuredPort);
 
 // USB 1001..1016, then COM from comSearchStart(configuredPort) to 16; the

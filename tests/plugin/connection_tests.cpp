@@ -120,6 +120,9 @@ const PortCase kPortCases[] = {
     {"ComPortAbove16StartsAt1", configWith("17", ""), 2, {}, concat(kAllUsb, {1, 2}), 2},
     {"ComPortMinus1StartsAt1", configWith("-1", ""), 2, {}, concat(kAllUsb, {1, 2}), 2},
     {"ComPort0StartsAt0", configWith("0", ""), 1, {}, concat(kAllUsb, {0, 1}), 1},
+    // Counting up from far below 0 would never end.
+    {"NegativeComPortStartsAt1", configWith("-5", ""), 2, {}, concat(kAllUsb, {1, 2}), 2},
+    {"WrappedComPortStartsAt1", configWith("2147483648", ""), 2, {}, concat(kAllUsb, {1, 2}), 2},
     {"ClaimedUsbPortIsSkipped", "", 1006, {{1005, true}}, {1001, 1002, 1003, 1004, 1006}, 1006},
     {"ClaimedComPortIsSkipped", configWith("3", ""), 4, {{3, false}}, concat(kAllUsb, {4}), 4},
     {"NoReaderTriesEveryPort", configWith("3", ""), 9999, {}, concat(kAllUsb, range(3, 16)), 0},
