@@ -7,7 +7,22 @@ target_compile_options(vorn_options INTERFACE -Wall -Wextra -Wpedantic)
 # Texts built into the plug-in and the host are code page 936 at run time;
 # the sources stay UTF-8.
 add_library(vorn_cp936 INTERFACE)
-target_compile_options(vorn_cp936 INTERFACE -finput-charset=UTF-8 -fexec-charset=GBK)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # clang knows no GBK execution charset. Only the fuzz build uses clang, and
+  # no fuzzed code looks at the few Chinese literals.
+  target_compile_options(vorn_cp936 INTERFACE -finput-charset=UTF-8)
+else()
+  target_compile_options(vorn_cp936 INTERFACE -finput-charset=UTF-8 -fexec-charset=GBK)
+endif()
+
+if(VORN_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Every library the fuzz targets reach is instrumented as well, so the
+  # fuzzer sees their coverage and ASan and UBSan watch their reads.
+  set(VORN_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all
+                           -fno-omit-frame-pointer)
+  target_compile_options(vorn_options INTERFACE -fsanitize=fuzzer-no-link ${VORN_FUZZ_SANITIZERS})
+  target_link_options(vorn_options INTERFACE ${VORN_FUZZ_SANITIZERS})
+endif()
 
 if(VORN_SANITIZE)
   set(VORN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
@@ -21,9 +36,10 @@ if(WIN32)
   # their plain names.
   target_link_options(vorn_options INTERFACE -Wl,--kill-at)
   target_compile_definitions(vorn_options INTERFACE _WIN32_WINNT=0x0601)
-else()
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ marks some symbols unique, which pins a library in memory after
-  # dlclose; the plug-in and the readers must really unload.
+  # dlclose; the plug-in and the readers must really unload. clang marks
+  # none unique.
   add_library(vorn_unloadable INTERFACE)
   target_compile_options(vorn_unloadable INTERFACE -fno-gnu-unique)
 endif()

@@ -3,6 +3,7 @@
 // this header (posix.cpp, windows.cpp); the build picks the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +47,13 @@ PLATFORM_API std::string modulePathOf(const void* addressInModule);
 PLATFORM_API std::string sharedLibraryFileName(const std::string& name);
 PLATFORM_API std::string currentDirectory();
 PLATFORM_API bool changeDirectory(const std::string& path);
+
+// Figures of this process for long-running checks: bytes of heap in use
+// (allocated and not freed), open file descriptors or handles, and loaded
+// modules (the executable and every library).
+PLATFORM_API std::size_t heapBytesInUse();
+PLATFORM_API std::size_t openHandleCount();
+PLATFORM_API std::size_t loadedModuleCount();
 
 // Text conversion between code page 936 (GBK) and UTF-8. Bytes that do not
 // convert are replaced by '?'.

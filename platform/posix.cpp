@@ -1,9 +1,11 @@
 // POSIX implementation of the platform layer: dlopen, nanosleep, iconv.
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <iconv.h>
 #include <limits.h>
 #include <link.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +120,36 @@ std::string currentDirectory() {
 }
 
 bool changeDirectory(const std::string& path) { return chdir(nativePath(path).c_str()) == 0; }
+
+std::size_t heapBytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    // Chunks in use in the arenas plus the blocks malloc mapped on its own.
+    return info.uordblks + info.hblkhd;
+}
+
+std::size_t openHandleCount() {
+    DIR* fds = opendir("/proc/self/fd");
+    if (fds == nullptr) return 0;
+    std::size_t count = 0;
+    while (const dirent* entry = readdir(fds)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(fds);
+    return count - 1;  // the listing's own descriptor
+}
+
+namespace {
+int countModule(dl_phdr_info*, size_t, void* data) {
+    ++*static_cast<std::size_t*>(data);
+    return 0;
+}
+}  // namespace
+
+std::size_t loadedModuleCount() {
+    std::size_t count = 0;
+    dl_iterate_phdr(countModule, &count);
+    return count;
+}
 
 namespace {
 std::string convert(const std::string& text, const char* to, const char* from) {

@@ -105,6 +105,9 @@ struct PortCase {
     int openedPort;                      // 0 when initialisation fails
 };
 
+// Names the case in test output; its bytes would include padding.
+void PrintTo(const PortCase& c, std::ostream* os) { *os << c.name; }
+
 std::string configWith(const std::string& comPort, const std::string& fix) {
     std::string text = "[Config]\n";
     if (!comPort.empty()) text += "ComPort=" + comPort + "\n";

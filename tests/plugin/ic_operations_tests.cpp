@@ -199,6 +199,9 @@ struct MessageCase {
     bool shown;  // a box, or a returned text
 };
 
+// Names the case in test output; its bytes would include padding.
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
 class MessageTest : public PluginTest, public ::testing::WithParamInterface<MessageCase> {
   protected:
     // Makes the plug-in produce the message; returns a returned text.

@@ -84,6 +84,9 @@ struct NumberCardCase {
     std::string number;
 };
 
+// Names the case in test output; its bytes would include padding.
+void PrintTo(const NumberCardCase& c, std::ostream* os) { *os << c.name; }
+
 class NumberCardTest : public TypedReadTest,
                        public ::testing::WithParamInterface<NumberCardCase> {};
 
@@ -296,6 +299,9 @@ struct PauseCase {
     std::vector<std::uint32_t> found;     // EM card on the reader
     std::vector<std::uint32_t> notFound;  // nothing on the reader
 };
+
+// Names the case in test output; its bytes would include padding.
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseTest : public TypedReadTest, public ::testing::WithParamInterface<PauseCase> {};
 

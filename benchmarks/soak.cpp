@@ -1,0 +1,194 @@
+// vorn-soak: the plug-in loaded like a host loads it, run for a long time on
+// the simulated reader without delays or pauses: IC polls, identity reads
+// with their photo move, and initialise/terminate cycles. Prints the heap in
+// use, the open handles and the loaded modules after the first round and at
+// the end of each phase; exits non-zero when a figure grew or an operation
+// did not give its result.
+//
+//   vorn-soak            the full run
+//   vorn-soak --quick    a tenth of every phase
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "benchmarks/host_harness.h"
+#include "host/seams.h"
+#include "host/services.h"
+#include "platform/platform.h"
+
+namespace {
+
+using vorn_bench::HostFolder;
+using vorn_bench::LoadedPlugin;
+
+constexpr int kOperationsPerRound = 1000;
+constexpr int kEmPollsPerRound = 100;  // the rest of a round's polls find no card
+constexpr int kQuickDivisor = 10;
+// Room for buffers that the C and C++ runtimes keep once they are made; a
+// leak of even one byte per operation over a phase is well above it.
+constexpr std::size_t kHeapTolerance = 64 * 1024;
+constexpr int kAskForNumber = -1;
+constexpr int kReadEvent = 1002;
+constexpr std::size_t kNumberField = 4;
+constexpr const char* kEmNumber = "0012345678";
+constexpr const char* kIdentityNumber = "11010519491231002X";
+constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+
+constexpr const char* kZeroPauses = "[Config]\nAwaysTime=0\nRestTime=0\nRestTimeOK=0\n";
+constexpr const char* kNoCard = "port = 1001\ndelay_ms = 0\n";
+constexpr const char* kEmCard = "port = 1001\ndelay_ms = 0\nem_card = 12345678\n";
+constexpr const char* kIdentityCard =
+    "port = 1001\ndelay_ms = 0\nphoto = write\n"
+    "id.name = \xE5\xBC\xA0\xE4\xB8\x89\n"  // 张三, UTF-8 as scenarios are
+    "id.sex = \xE7\x94\xB7\n"
+    "id.nation = \xE6\xB1\x89\n"
+    "id.birth = 19491231\n"
+    "id.address = 4 Jingshan Front Street\n"
+    "id.number = 11010519491231002X\n"
+    "id.authority = Dongcheng\n"
+    "id.validity = 20100101-20300101\n";
+
+struct Figures {
+    std::size_t heap;
+    std::size_t handles;
+    std::size_t modules;
+};
+
+Figures measure() {
+    return {platform::heapBytesInUse(), platform::openHandleCount(), platform::loadedModuleCount()};
+}
+
+struct Soak {
+    HostFolder& folder;
+    LoadedPlugin& plugin;
+    long failures = 0;
+    long events = 0;
+    long identityReads = 0;
+
+    void expect(bool ok, const char* what) {
+        if (ok) return;
+        if (failures++ < 10) std::fprintf(stderr, "vorn-soak: %s\n", what);
+    }
+};
+
+// One round of each phase: kOperationsPerRound operations.
+void pollRound(Soak& s) {
+    std::string data;
+    s.folder.writeScenario(kNoCard);
+    for (int i = 0; i < kOperationsPerRound - kEmPollsPerRound; ++i) {
+        s.expect(s.plugin.ic().read(data, kAskForNumber, false, nullptr, nullptr, 0, nullptr) == -1,
+                 "a poll without a card found one");
+    }
+    s.folder.writeScenario(kEmCard);
+    for (int i = 0; i < kEmPollsPerRound; ++i) {
+        const int result =
+            s.plugin.ic().read(data, kAskForNumber, false, nullptr, nullptr, 0, nullptr);
+        s.expect(result == 0 && data == kEmNumber, "a poll missed the EM card");
+    }
+}
+
+void identityRound(Soak& s) {
+    std::vector<std::string> fields;
+    for (int i = 0; i < kOperationsPerRound; ++i) {
+        fields.clear();
+        const bool read = s.plugin.reader2nd().readCard(fields, HW_CARD_ID_2ND, false, 0);
+        ++s.identityReads;
+        s.expect(read && fields.size() > kNumberField && fields[kNumberField] == kIdentityNumber,
+                 "an identity read failed");
+        s.expect(platform::fileExists(kPhotoName), "the photo was not moved");
+    }
+}
+
+void cycleRound(Soak& s) {
+    for (int i = 0; i < kOperationsPerRound; ++i) {
+        s.expect(s.plugin.device().initialize(), "an initialisation failed");
+        s.plugin.device().terminate();
+    }
+}
+
+struct Phase {
+    const char* name;
+    int operations;
+    const char* scenario;  // before the first round
+    bool initialised;      // the reader is initialised during the phase
+    void (*round)(Soak&);
+};
+
+const Phase kPhases[] = {
+    {"ic polls", 100000, kNoCard, true, pollRound},
+    {"identity reads", 10000, kIdentityCard, true, identityRound},
+    {"init cycles", 10000, kNoCard, false, cycleRound},
+};
+
+void printRow(const char* phase, const char* point, const Figures& f, double seconds) {
+    std::printf("%-16s %-12s %14zu %9zu %9zu %10.1f\n", phase, point, f.heap, f.handles, f.modules,
+                seconds);
+}
+
+bool grew(const Figures& first, const Figures& end) {
+    return end.heap > first.heap + kHeapTolerance || end.handles > first.handles ||
+           end.modules > first.modules;
+}
+
+// Runs a phase; false when a figure grew between its first round and its end.
+bool runPhase(Soak& s, const Phase& phase, int divisor) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto seconds = [&start] {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    s.folder.writeScenario(phase.scenario);
+    if (phase.initialised) {
+        s.expect(s.plugin.device().initialize(), "the phase's initialisation failed");
+    }
+    // Two rounds at least, so that a quick run still compares two figures.
+    const int rounds = std::max(2, phase.operations / kOperationsPerRound / divisor);
+    Figures first{};
+    for (int round = 0; round < rounds; ++round) {
+        phase.round(s);
+        s.folder.clearTrace();
+        if (round == 0) {
+            first = measure();
+            printRow(phase.name, "first round", first, seconds());
+        }
+    }
+    const Figures end = measure();
+    printRow(phase.name, "end", end, seconds());
+    if (phase.initialised) s.plugin.device().terminate();
+    return !grew(first, end);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int divisor = (argc > 1 && std::strcmp(argv[1], "--quick") == 0) ? kQuickDivisor : 1;
+    HostFolder folder;
+    folder.writeConfig(kZeroPauses);
+    // A host's long run: no journal, no boxes, and the zero pauses not slept.
+    host_seam::setJournalEnabled(false);
+    host_seam::setMessageBoxDisplay([](const std::string&, unsigned, unsigned) { return 1; });
+    platform::setSleepHandler([](std::uint32_t) {});
+
+    LoadedPlugin plugin;
+    if (!plugin.loaded()) {
+        std::fprintf(stderr, "vorn-soak: hardware_VORN did not load or registered no reader\n");
+        return 2;
+    }
+    Soak soak{folder, plugin};
+    const int listener = CEventManager::Instance()->subscribe(
+        [&soak](int event, std::intptr_t, void*) { soak.events += event == kReadEvent; });
+
+    std::printf("%-16s %-12s %14s %9s %9s %10s\n", "phase", "after", "heap bytes", "handles",
+                "modules", "seconds");
+    bool steady = true;
+    for (const Phase& phase : kPhases) steady = runPhase(soak, phase, divisor) && steady;
+    CEventManager::Instance()->unsubscribe(listener);
+
+    soak.expect(soak.events == soak.identityReads, "not one event 1002 per identity read");
+    std::printf("heap tolerance %zu bytes; handles and modules must not grow\n", kHeapTolerance);
+    std::printf("%s, %ld failed operations\n", steady ? "no growth" : "GREW", soak.failures);
+    return steady && soak.failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build/fuzz and runs each one
+# for FUZZ_SECONDS (default 60) on a copy of its seed corpus. Fails on the
+# first crash, leak, sanitizer report or hang; the input that caused it is
+# kept in build/fuzz/artifacts/<target>/. See docs/fuzzing.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${FUZZ_SECONDS:-60}"
+build="${FUZZ_BUILD_DIR:-build/fuzz}"
+targets=(fuzz_identity_block fuzz_card_number fuzz_ini_reader)
+# One input that runs longer than this counts as a hang.
+unit_timeout=10
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DVORN_BUILD_FUZZERS=ON -DVORN_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target "${targets[@]}"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+
+for target in "${targets[@]}"; do
+  # The fuzzer adds what it finds to its corpus: never the seeds in the repo.
+  corpus="$work/$target"
+  cp -r "fuzz/corpus/$target" "$corpus"
+  artifacts="$build/artifacts/$target"
+  mkdir -p "$artifacts"
+  echo "=== $target: ${seconds}s ==="
+  if ! "$build/bin/$target" -max_total_time="$seconds" -timeout="$unit_timeout" \
+      -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" \
+      >"$work/$target.log" 2>&1; then
+    tail -n 60 "$work/$target.log"
+    echo "$target failed; the input is in $artifacts/" >&2
+    exit 1
+  fi
+  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|Done )' "$work/$target.log" || true
+done
+echo "Fuzzing passed."
