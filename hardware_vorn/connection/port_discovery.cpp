@@ -15,6 +15,17 @@ bool tryPort(int port, std::int32_t baud) {
     return !isPortClaimed(port) && openAnswers(port, baud);
 }
 
+// The claim follows the port's own number; the setters' results are not
+// looked at.
+void setPortClaim(int port, bool claimed) {
+    CHardwareMgr* manager = CHardwareMgr::Instance();
+    if (isUsbPort(port)) {
+        manager->setUsbUsed(port, claimed);
+    } else {
+        manager->setComUsed(port, claimed);
+    }
+}
+
 }  // namespace
 
 bool isPortClaimed(int port) {
@@ -23,21 +34,9 @@ bool isPortClaimed(int port) {
                            : CHardwareMgr::Instance()->isComUsed(port);
 }
 
-void claimPort(int port) {
-    if (isUsbPort(port)) {
-        CHardwareMgr::Instance()->setUsbUsed(port, true);
-    } else {
-        CHardwareMgr::Instance()->setComUsed(port, true);
-    }
-}
+void claimPort(int port) { setPortClaim(port, true); }
 
-void releasePort(int port) {
-    if (isUsbPort(port)) {
-        CHardwareMgr::Instance()->setUsbUsed(port, false);
-    } else {
-        CHardwareMgr::Instance()->setComUsed(port, false);
-    }
-}
+void releasePort(int port) { setPortClaim(port, false); }
 
 int comSearchStart(std::int32_t configuredPort) {
     // Any negative value starts at 1, as -1 does: counting up from one far
