@@ -10,7 +10,7 @@ namespace vorn_test {
 namespace {
 
 constexpr int kAskForNumber = -1;
-constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+constexpr const char* kPhotoName = kIdentityPhotoName;
 
 class IcReadTest : public PluginTest {
   protected:

@@ -12,12 +12,9 @@
 #include "host/seams.h"
 #include "loaded_plugin.h"
 #include "recorders.h"
+#include "sample_cards.h"
 
 namespace vorn_test {
-
-// Identity card used across the suites, as the scenario writes it (UTF-8).
-extern const char* const kIdentityScenario;
-constexpr const char* kIdentityNumber = "11010519491231002X";
 
 // Resets the host before the fixture's recorders attach and after they go.
 struct FreshHost {

@@ -12,22 +12,12 @@ namespace {
 constexpr HW_CARD_TYPE kId = HW_CARD_ID_2ND;
 constexpr HW_CARD_TYPE kMifare = HW_CARD_MIFARE;
 constexpr HW_CARD_TYPE kEm = HW_CARD_EM;
-constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+constexpr const char* kPhotoName = kIdentityPhotoName;
 
 std::vector<std::string> identityFieldsCp936() {
-    return {platform::utf8ToCp936("张三"),
-            platform::utf8ToCp936("男"),
-            platform::utf8ToCp936("汉"),
-            "19491231",
-            kIdentityNumber,
-            platform::utf8ToCp936("北京市东城区景山前街4号"),
-            platform::utf8ToCp936("北京市公安局东城分局"),
-            "20100101",
-            "20300101",
-            "",
-            "",
-            "",
-            ""};
+    std::vector<std::string> fields = identityFieldsUtf8();
+    for (std::string& field : fields) field = platform::utf8ToCp936(field);
+    return fields;
 }
 
 std::vector<std::string> numberFields(const std::string& number) {

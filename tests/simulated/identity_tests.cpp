@@ -80,7 +80,7 @@ std::uint16_t le16(const std::string& bytes, std::size_t at) {
 }
 
 class IdentityTest : public ReaderTest {
-protected:
+  protected:
     // A buffer with guard bytes past its 2048, filled with junk before the
     // read.
     int read(int what = 255) {

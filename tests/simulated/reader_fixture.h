@@ -37,7 +37,7 @@ struct Entries {
 };
 
 class DeviceFolder {
-public:
+  public:
     // Creates the folder and copies the reader (variant) into it.
     explicit DeviceFolder(const std::string& variant = "");
     ~DeviceFolder();
@@ -61,7 +61,7 @@ public:
     platform::LibraryHandle library() const { return library_; }
     const Entries& vrn() const { return entries_; }
 
-private:
+  private:
     std::filesystem::path path_;
     platform::LibraryHandle library_ = nullptr;
     Entries entries_;

@@ -11,7 +11,7 @@
 namespace sim_test {
 
 class ReaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(device.load()) << device.libraryPath(); }
 
     const Entries& vrn() const { return device.vrn(); }

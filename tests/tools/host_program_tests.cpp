@@ -13,13 +13,13 @@
 #include "loaded_plugin.h"
 #include "platform/platform.h"
 #include "recorders.h"
+#include "sample_cards.h"
 #include "tools/vorn_host/host_program.h"
 
 namespace vorn_test {
 namespace {
 
-constexpr const char* kIdentityNumber = "11010519491231002X";
-constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+constexpr const char* kPhotoName = kIdentityPhotoName;
 constexpr const char* kEmNumber = "0012345678";
 constexpr const char* kMifareNumber = "0305419896";
 // Message texts in UTF-8, as the program shows them.
@@ -33,29 +33,9 @@ constexpr int kExitUsage = 64;
 
 const std::string kEmCard = "em_card = 0x00BC614E\n";
 const std::string kMifareCard = "mifare_card = 305419896\n";
-const std::string kIdentityCard =
-    "id.name = 张三\n"
-    "id.sex = 男\n"
-    "id.nation = 汉\n"
-    "id.birth = 19491231\n"
-    "id.address = 北京市东城区景山前街4号\n"
-    "id.number = 11010519491231002X\n"
-    "id.authority = 北京市公安局东城分局\n"
-    "id.validity = 20100101-20300101\n";
+const std::string kIdentityCard = kIdentityScenario;
 
-const std::vector<std::string> kIdentityFields = {"张三",
-                                                  "男",
-                                                  "汉",
-                                                  "19491231",
-                                                  kIdentityNumber,
-                                                  "北京市东城区景山前街4号",
-                                                  "北京市公安局东城分局",
-                                                  "20100101",
-                                                  "20300101",
-                                                  "",
-                                                  "",
-                                                  "",
-                                                  ""};
+const std::vector<std::string> kIdentityFields = identityFieldsUtf8();
 
 struct RunResult {
     int status;

@@ -92,7 +92,7 @@ TEST_F(EntryTest, EachCallIsForwardedAndTracedAsTheReaderTracesIt) {
 
 TEST_F(EntryTest, BuffersReachTheRealEntry) {
     installRealReader(kMakerFolderReal,
-                      std::string("em_card = 0x01020304\nid_read_result = 3\n") + kIdentityCard);
+                      std::string("em_card = 0x01020304\nid_read_result = 3\n") + identityCard());
     writeSettings(kMakerFolderSetting);
     DirectLoad tracing(tracingLibrary());
     ASSERT_EQ(tracing.entry<VRN_Init_t>("VRN_Init")(1001, 115200), 1);

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
 constexpr int kBaud = 115200;
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
@@ -66,7 +66,7 @@ void runHostSession(vorn_test::LoadedPlugin& plugin, vorn_test::EventRecorder& e
 using ThroughThePlugin = TracingTest;
 
 TEST_F(ThroughThePlugin, HostSessionWorksAndItsTraceIsTheReadersOwn) {
-    installRealReader(kMakerFolderReal, std::string(kSessionScenario) + kIdentityCard);
+    installRealReader(kMakerFolderReal, std::string(kSessionScenario) + identityCard());
     writeSettings(kMakerFolderSetting);
     runHostSession(plugin(), events);
 
@@ -82,7 +82,7 @@ TEST_F(ThroughThePlugin, HostSessionWorksAndItsTraceIsTheReadersOwn) {
 }
 
 TEST_F(ThroughThePlugin, PluginMakesTheSameCallsAsWithTheReaderAlone) {
-    const std::string scenario = std::string(kSessionScenario) + kIdentityCard;
+    const std::string scenario = std::string(kSessionScenario) + identityCard();
     installRealReader(kMakerFolderReal, scenario);
     writeSettings(kMakerFolderSetting);
     runHostSession(plugin(), events);
@@ -170,7 +170,7 @@ const MissingEntryCase kMissingEntryCases[] = {
      {"VRN_Beep2(3) = 0 [real entry missing]"}},
     {"ReadMefireFailsWithMinus1",
      "without_VRN_ReadMefire",
-     kIdentityCard,
+     identityCard(),
      [](vorn_test::LoadedPlugin& p) {
          std::vector<std::string> fields;
          return !p.reader2nd().readCard(fields, HW_CARD_ID_2ND, false, 0);

@@ -13,16 +13,6 @@ constexpr const char* kScenarioFile = "scenario.txt";
 constexpr const char* kTraceFile = "trace.log";
 }  // namespace
 
-const char* const kIdentityCard =
-    "id.name = 张三\n"
-    "id.sex = 男\n"
-    "id.nation = 汉\n"
-    "id.birth = 19491231\n"
-    "id.address = 北京市东城区景山前街4号\n"
-    "id.number = 11010519491231002X\n"
-    "id.authority = 北京市公安局东城分局\n"
-    "id.validity = 20100101-20300101\n";
-
 std::vector<std::string> readLines(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> lines;

@@ -16,13 +16,15 @@
 #include "loaded_plugin.h"
 #include "platform/platform.h"
 #include "recorders.h"
+#include "sample_cards.h"
 #include "vendor/vrn_api.h"
 
 namespace tracing_test {
 
 // The identity card the cases read, as the scenario writes it (UTF-8).
-extern const char* const kIdentityCard;
-constexpr const char* kIdentityNumber = "11010519491231002X";
+using vorn_test::kIdentityNumber;
+// The suites' identity card, as the simulated reader's scenario.
+inline const char* identityCard() { return vorn_test::kIdentityScenario; }
 constexpr const char* kDefaultRealName = "ThirdInOne.real.dll";
 // Where most cases put the real library, so that its trace.log is its own.
 constexpr const char* kMakerFolderReal = "maker/ThirdInOne.dll";
