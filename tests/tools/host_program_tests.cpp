@@ -362,6 +362,7 @@ TEST_F(HostProgramTest, BeepReachesTheReader) {
 TEST_F(HostProgramTest, InfoShowsTypeCardNamesAndFunctions) {
     const JsonValue info = runJson({"info"}, kExitOk);
     EXPECT_EQ(info["reader_type"].asInt(), 4);
+    EXPECT_EQ(info["name"].string, "VORN三合一");
     EXPECT_EQ(info["device_folder"].string, "VORN");
     EXPECT_EQ(info["port"].asInt(), 1001);
     const JsonValue& cards = info["card_types"];
@@ -377,6 +378,7 @@ TEST_F(HostProgramTest, InfoShowsTypeCardNamesAndFunctions) {
     EXPECT_EQ(functions, (std::vector<int>{0, 3, 4, 5}));
 
     last = run({"info"});
+    EXPECT_TRUE(contains(last.out, "name: VORN三合一\n")) << last.out;
     EXPECT_TRUE(contains(last.out, "  1: 二代身份证\n")) << last.out;
     EXPECT_TRUE(contains(last.out, "  3: read identity card\n")) << last.out;
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 
+#include "hardware_vorn/CCardAccessor_VORN.h"
 #include "platform/platform.h"
 
 namespace vorn_host {
@@ -117,11 +118,19 @@ std::string parseBeep(const Options& options, CommandArguments& arguments) {
     return {};
 }
 
+// The reader's own name operation belongs to its class: the device base
+// answers the host's generic name. The table call needs no import from the
+// plug-in, so the program still loads it at run time only.
+std::string readerDisplayName(IHardware& device) {
+    return static_cast<CCardAccessor_VORN&>(device).getHardwareName();
+}
+
 // --- handlers ---------------------------------------------------------------
 
 ExitCode runInfo(Session& s) {
     DeviceInfo info;
     info.readerType = s.device.getHardwareType();
+    info.name = platform::cp936ToUtf8(readerDisplayName(s.device));
     info.folder = s.device.deviceFolder;
     info.port = s.device.openPort;
     for (const auto& [type, name] : s.device.getSupportedCardType()) {

@@ -108,6 +108,7 @@ void Output::info(const DeviceInfo& info) {
                     .text("command", "info")
                     .flag("ok", true)
                     .number("reader_type", info.readerType)
+                    .text("name", info.name)
                     .text("device_folder", info.folder)
                     .number("port", info.port)
                     .raw("card_types", cardTypesJson(info))
@@ -119,6 +120,7 @@ void Output::info(const DeviceInfo& info) {
     }
     out_ << "reader type: " << info.readerType << " (" << nameOf(kReaderTypes, info.readerType)
          << ")\n";
+    out_ << "name: " << info.name << "\n";
     out_ << "device folder: " << info.folder << "\n";
     out_ << "port: " << info.port << "\n";
     out_ << "card types:\n";

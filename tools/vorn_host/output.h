@@ -39,6 +39,7 @@ struct CardRead {
 
 struct DeviceInfo {
     int readerType = 0;
+    std::string name;  // the reader's display name, UTF-8
     std::string folder;
     int port = 0;
     std::vector<std::pair<int, std::string>> cardTypes;
