@@ -9,12 +9,6 @@ namespace simulated {
 
 namespace {
 
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
 // Any object of this library will do to ask where the library was loaded
 // from.
 const char kAnchor = 0;
@@ -24,11 +18,13 @@ DevicePaths findDevicePaths() {
     const std::size_t slash = module.find_last_of("/\\");
     DevicePaths paths;
     paths.folder = slash == std::string::npos ? std::string(".") : module.substr(0, slash);
-    const std::string prefix = paths.folder + kSeparator;
-    paths.scenario = prefix + "scenario.txt";
-    paths.trace = prefix + "trace.log";
-    paths.photo = prefix + "zp.bmp";
-    paths.missingPhoto = prefix + "missing" + kSeparator + "zp.bmp";
+    // Written the Windows way; the platform turns each backslash into its own
+    // separator.
+    const std::string prefix = paths.folder + "\\";
+    paths.scenario = platform::nativePath(prefix + "scenario.txt");
+    paths.trace = platform::nativePath(prefix + "trace.log");
+    paths.photo = platform::nativePath(prefix + "zp.bmp");
+    paths.missingPhoto = platform::nativePath(prefix + "missing\\zp.bmp");
     return paths;
 }
 
