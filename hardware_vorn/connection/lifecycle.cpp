@@ -53,8 +53,8 @@ bool CCardAccessor_VORN::initialize_impl() {
     // A repeated initialisation starts from nothing held.
     closeOpenPort();
     unbindVendorLibrary();
+    // A failed binding keeps nothing loaded.
     if (bindVendorLibrary(deviceFolder) != 0) {
-        unbindVendorLibrary();
         showMessage(MessageId::LoadLibraryFailed);
         return false;
     }
