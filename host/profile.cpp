@@ -8,17 +8,16 @@
 #include "host/journal_internal.h"
 
 // The file is read anew on every call, so a device sees edits at once.
-// A key that is present with an empty value gives 0 (parseIntValue of "");
-// note that Windows' GetPrivateProfileInt gives the default there.
-// A null section or key gives the default.
+// As with Windows' GetPrivateProfileInt, a key written with an empty value
+// ("HaveEM=") gives the default, as a missing one does; a null section or
+// key gives the default too.
 unsigned int kelGetPrivateProfileInt(const char* section, const char* key, int defaultValue,
                                      const std::string& path) {
     unsigned int result = static_cast<unsigned int>(defaultValue);
     if (section != nullptr && key != nullptr) {
         if (std::optional<host_ini::IniDocument> document = host_ini::readIniFile(path)) {
-            if (std::optional<std::string> value = host_ini::lookup(*document, section, key)) {
-                result = host_ini::parseIntValue(*value);
-            }
+            std::optional<std::string> value = host_ini::lookup(*document, section, key);
+            if (value && !value->empty()) result = host_ini::parseIntValue(*value);
         }
     }
     host_internal::recordCall(std::string("kelGetPrivateProfileInt(") +

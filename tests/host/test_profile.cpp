@@ -34,7 +34,8 @@ TEST_F(Profile, ReadsValuesFromAFile) {
     EXPECT_EQ(kelGetPrivateProfileInt("Device", "Negative", 1, path), 4294967295u);
     EXPECT_EQ(kelGetPrivateProfileInt("Device", "Garbage", 9, path), 0u);
     EXPECT_EQ(kelGetPrivateProfileInt("Device", "Trailing", 9, path), 12u);
-    EXPECT_EQ(kelGetPrivateProfileInt("Device", "Empty", 9, path), 0u);
+    // An empty value counts as missing, as with GetPrivateProfileInt.
+    EXPECT_EQ(kelGetPrivateProfileInt("Device", "Empty", 9, path), 9u);
     EXPECT_EQ(kelGetPrivateProfileInt("Device", "Big", 9, path), 2147483648u);
 }
 
