@@ -18,6 +18,7 @@
 #include "host/seams.h"
 #include "host/services.h"
 #include "platform/platform.h"
+#include "sample_cards.h"
 #include "vendor/id_card_record.h"
 #include "vendor/vrn_api.h"
 
@@ -35,7 +36,7 @@ constexpr int kFirstUsbPort = 1001;
 constexpr int kLastUsbPort = 1016;
 constexpr int kFirstComPort = 1;
 constexpr int kLastComPort = 16;
-constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
 
 constexpr const char* kNoCard = "port = 1001\n";
 constexpr const char* kEmCard = "port = 1001\nem_card = 12345678\n";
@@ -202,18 +203,22 @@ void portSearchPlugin(benchmark::State& state) {
 
 // What initialise and terminate ask of the loader and the vendor: load,
 // eleven look-ups, 32 VRN_Init, VRN_Close, release.
+void searchAllPortsDirectly() {
+    const DirectReader reader;
+    const auto init = reader.entry<VRN_Init_t>("VRN_Init");
+    for (int port = kFirstUsbPort; port <= kLastUsbPort; ++port) {
+        benchmark::DoNotOptimize(init(port, kBaud));
+    }
+    for (int port = kFirstComPort; port <= kLastComPort; ++port) {
+        benchmark::DoNotOptimize(init(port, kBaud));
+    }
+    reader.entry<VRN_Close_t>("VRN_Close")(kLastComPort);
+}
+
 void portSearchDirect(benchmark::State& state) {
     host->terminated(kLastComPortReader);
     for (auto _ : state) {
-        const DirectReader reader;
-        const auto init = reader.entry<VRN_Init_t>("VRN_Init");
-        for (int port = kFirstUsbPort; port <= kLastUsbPort; ++port) {
-            benchmark::DoNotOptimize(init(port, kBaud));
-        }
-        for (int port = kFirstComPort; port <= kLastComPort; ++port) {
-            benchmark::DoNotOptimize(init(port, kBaud));
-        }
-        reader.entry<VRN_Close_t>("VRN_Close")(kLastComPort);
+        searchAllPortsDirectly();
         dropTrace(state);
     }
 }
@@ -242,15 +247,7 @@ void portSearchDirectWithSettings(benchmark::State& state) {
             benchmark::DoNotOptimize(
                 kelGetPrivateProfileInt(read.section, read.key, read.defaultValue, kConfigFile));
         }
-        const DirectReader reader;
-        const auto init = reader.entry<VRN_Init_t>("VRN_Init");
-        for (int port = kFirstUsbPort; port <= kLastUsbPort; ++port) {
-            benchmark::DoNotOptimize(init(port, kBaud));
-        }
-        for (int port = kFirstComPort; port <= kLastComPort; ++port) {
-            benchmark::DoNotOptimize(init(port, kBaud));
-        }
-        reader.entry<VRN_Close_t>("VRN_Close")(kLastComPort);
+        searchAllPortsDirectly();
         dropTrace(state);
     }
 }

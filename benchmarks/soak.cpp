@@ -18,6 +18,7 @@
 #include "host/seams.h"
 #include "host/services.h"
 #include "platform/platform.h"
+#include "sample_cards.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ constexpr int kAskForNumber = -1;
 constexpr int kReadEvent = 1002;
 constexpr std::size_t kNumberField = 4;
 constexpr const char* kEmNumber = "0012345678";
-constexpr const char* kIdentityNumber = "11010519491231002X";
-constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+using vorn_test::kIdentityNumber;
+constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
 
 constexpr const char* kZeroPauses = "[Config]\nAwaysTime=0\nRestTime=0\nRestTimeOK=0\n";
 constexpr const char* kNoCard = "port = 1001\ndelay_ms = 0\n";

@@ -8,6 +8,7 @@
 
 #include "host/hardware.h"
 #include "host/seams.h"
+#include "plain_device.h"
 #include "platform/platform.h"
 
 namespace {
@@ -44,16 +45,7 @@ class TestDevice : public IHardwareImpl, public ItfCardReaderIC {
 };
 
 // A device that keeps the host's default name.
-class PlainDevice : public IHardwareImpl {
-  public:
-    bool isFunctionEnabled(HW_FUNCTION) override { return false; }
-    std::string getDeviceUniqueID(bool) override { return {}; }
-    bool initialize_impl() override { return true; }
-    void terminate_impl() override {}
-    int beep(int) override { return 0; }
-    HW_READER_TYPE getHardwareType() override { return HW_READER_UNKNOWN; }
-    std::map<HW_CARD_TYPE, std::string> getSupportedCardType() override { return {}; }
-};
+using host_test::PlainDevice;
 
 class IdReader : public ItfCardReader2nd {
   public:

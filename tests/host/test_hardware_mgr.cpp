@@ -7,19 +7,11 @@
 
 #include "host/hardware.h"
 #include "host/seams.h"
+#include "plain_device.h"
 
 namespace {
 
-class NullDevice : public IHardwareImpl {
-  public:
-    bool isFunctionEnabled(HW_FUNCTION) override { return false; }
-    std::string getDeviceUniqueID(bool) override { return {}; }
-    bool initialize_impl() override { return true; }
-    void terminate_impl() override {}
-    int beep(int) override { return 0; }
-    HW_READER_TYPE getHardwareType() override { return HW_READER_UNKNOWN; }
-    std::map<HW_CARD_TYPE, std::string> getSupportedCardType() override { return {}; }
-};
+using NullDevice = host_test::PlainDevice;
 
 class HardwareMgr : public testing::Test {
   protected:

@@ -11,7 +11,10 @@ PluginTest::PluginTest() {
 PluginTest::~PluginTest() { plugin_.reset(); }
 
 LoadedPlugin& PluginTest::plugin() {
-    if (!plugin_) plugin_ = std::make_unique<LoadedPlugin>(workspace.folder());
+    if (!plugin_) {
+        plugin_ = std::make_unique<LoadedPlugin>(workspace.folder());
+        if (!plugin_->loaded()) ADD_FAILURE() << plugin_->error();
+    }
     return *plugin_;
 }
 

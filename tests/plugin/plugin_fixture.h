@@ -16,12 +16,6 @@
 
 namespace vorn_test {
 
-// Resets the host before the fixture's recorders attach and after they go.
-struct FreshHost {
-    FreshHost() { host_seam::resetHost(); }
-    ~FreshHost() { host_seam::resetHost(); }
-};
-
 class PluginTest : public ::testing::Test, private FreshHost {
   protected:
     PluginTest();

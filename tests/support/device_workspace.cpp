@@ -77,14 +77,18 @@ void DeviceWorkspace::writeConfig(const std::string& text) {
     writeFile(deviceDirectory() / kConfigFile, text);
 }
 
-std::vector<std::string> DeviceWorkspace::trace() const {
-    std::ifstream in(deviceDirectory() / kTraceFile);
+std::vector<std::string> readTraceLines(const fs::path& path) {
+    std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> DeviceWorkspace::trace() const {
+    return readTraceLines(deviceDirectory() / kTraceFile);
 }
 
 void DeviceWorkspace::clearTrace() { fs::remove(deviceDirectory() / kTraceFile); }

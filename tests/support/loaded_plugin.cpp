@@ -1,7 +1,5 @@
 #include "loaded_plugin.h"
 
-#include <gtest/gtest.h>
-
 #include "device_workspace.h"
 #include "platform/platform.h"
 
@@ -15,12 +13,12 @@ LoadedPlugin::LoadedPlugin(const std::string& deviceFolder) {
     const std::size_t before = CHardwareMgr::Instance()->hardwares().size();
     handle_ = platform::loadLibrary(modulePath());
     if (handle_ == nullptr) {
-        ADD_FAILURE() << "cannot load " << modulePath();
+        error_ = "cannot load " + modulePath();
         return;
     }
     const auto& devices = CHardwareMgr::Instance()->hardwares();
     if (devices.size() != before + 1) {
-        ADD_FAILURE() << "the module registered " << devices.size() - before << " devices";
+        error_ = "the module registered " + std::to_string(devices.size() - before) + " devices";
         return;
     }
     device_ = devices.back();

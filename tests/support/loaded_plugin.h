@@ -18,7 +18,9 @@ class LoadedPlugin {
 
     static std::string modulePath();
 
-    bool loaded() const { return handle_ != nullptr; }
+    bool loaded() const { return device_ != nullptr; }
+    // Why the module or its reader is missing; empty when loaded.
+    const std::string& error() const { return error_; }
     IHardware& device() const { return *device_; }
     ItfCardReaderIC& ic() const;
     ItfCardReader2nd& reader2nd() const;
@@ -29,6 +31,7 @@ class LoadedPlugin {
   private:
     void* handle_ = nullptr;
     IHardware* device_ = nullptr;
+    std::string error_;
 };
 
 }  // namespace vorn_test

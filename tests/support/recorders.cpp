@@ -15,6 +15,10 @@ struct ReadEventOrigin {
 };
 }  // namespace
 
+FreshHost::FreshHost() { host_seam::resetHost(); }
+
+FreshHost::~FreshHost() { host_seam::resetHost(); }
+
 SleepRecorder::SleepRecorder() {
     platform::setSleepHandler([this](std::uint32_t ms) { sleeps.push_back(ms); });
 }

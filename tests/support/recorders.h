@@ -9,6 +9,13 @@
 
 namespace vorn_test {
 
+// A freshly started host while it lives: a fixture's first base, so the
+// reset comes before its recorders attach and after they go.
+struct FreshHost {
+    FreshHost();
+    ~FreshHost();
+};
+
 // Receives every pause instead of sleeping.
 class SleepRecorder {
   public:

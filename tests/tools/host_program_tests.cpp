@@ -52,11 +52,6 @@ int countLines(const std::vector<std::string>& lines, const std::string& prefix)
         lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
-struct FreshHost {
-    FreshHost() { host_seam::resetHost(); }
-    ~FreshHost() { host_seam::resetHost(); }
-};
-
 class HostProgramTest : public ::testing::Test, private FreshHost {
   protected:
     HostProgramTest() {

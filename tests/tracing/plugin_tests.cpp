@@ -95,6 +95,7 @@ TEST_F(ThroughThePlugin, PluginMakesTheSameCallsAsWithTheReaderAlone) {
         reference.writeScenario(scenario);
         reference.writeConfig("");
         vorn_test::LoadedPlugin direct(reference.folder());
+        ASSERT_TRUE(direct.loaded()) << direct.error();
         runHostSession(direct, events);
         direct.unload();
         alone = reference.trace();

@@ -1,7 +1,5 @@
 #include "tracing_fixture.h"
 
-#include <fstream>
-
 namespace fs = std::filesystem;
 
 namespace tracing_test {
@@ -12,13 +10,6 @@ constexpr const char* kSettingsFile = "tracing.ini";
 constexpr const char* kScenarioFile = "scenario.txt";
 constexpr const char* kTraceFile = "trace.log";
 }  // namespace
-
-std::vector<std::string> readLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TracingTest::TracingTest() {
     fs::copy_file(vorn_test::binDirectory() / "tracing" / kLibraryFile, tracingLibrary());
@@ -48,15 +39,18 @@ void TracingTest::writeSettings(const std::string& text) {
 }
 
 std::vector<std::string> TracingTest::tracingTrace() const {
-    return readLines(workspace.deviceDirectory() / kTraceFile);
+    return vorn_test::readTraceLines(workspace.deviceDirectory() / kTraceFile);
 }
 
 std::vector<std::string> TracingTest::realTrace(const std::string& relativePath) const {
-    return readLines(realLibrary(relativePath).parent_path() / kTraceFile);
+    return vorn_test::readTraceLines(realLibrary(relativePath).parent_path() / kTraceFile);
 }
 
 vorn_test::LoadedPlugin& TracingTest::plugin() {
-    if (!plugin_) plugin_ = std::make_unique<vorn_test::LoadedPlugin>(workspace.folder());
+    if (!plugin_) {
+        plugin_ = std::make_unique<vorn_test::LoadedPlugin>(workspace.folder());
+        if (!plugin_->loaded()) ADD_FAILURE() << plugin_->error();
+    }
     return *plugin_;
 }
 

@@ -30,14 +30,7 @@ constexpr const char* kDefaultRealName = "ThirdInOne.real.dll";
 constexpr const char* kMakerFolderReal = "maker/ThirdInOne.dll";
 constexpr const char* kMakerFolderSetting = "[trace]\nlibrary = maker\\ThirdInOne.dll\n";
 
-struct FreshHost {
-    FreshHost() { host_seam::resetHost(); }
-    ~FreshHost() { host_seam::resetHost(); }
-};
-
-std::vector<std::string> readLines(const std::filesystem::path& path);
-
-class TracingTest : public ::testing::Test, private FreshHost {
+class TracingTest : public ::testing::Test, private vorn_test::FreshHost {
   protected:
     TracingTest();
     ~TracingTest() override;
