@@ -32,6 +32,9 @@ extern const SettingKey kReaderSettingKeys[11];
 
 ReaderSettings& readerSettings();
 
+// HaveEM, HaveMefire and Have2ID switch their card kind on only at exactly 1.
+inline bool readingEnabled(std::int32_t setting) { return setting == 1; }
+
 // Reads every key of the table into readerSettings(); always 0.
 int loadReaderSettings(const std::string& configFile);
 

@@ -15,7 +15,6 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kFailure = -1;
 constexpr std::uint8_t kWritten = 1;
-constexpr std::int32_t kEnabled = 1;
 
 vorn::OnceSwitch& readEventSwitch() {
     static vorn::OnceSwitch eventSwitch;
@@ -25,28 +24,20 @@ vorn::OnceSwitch& readEventSwitch() {
 // Only a negative block asks for the card number.
 bool asksForCardNumber(int block) { return block < 0; }
 
-// The EM step beeps through the reader's own beep.
-std::string pollEmCard(CCardAccessor_VORN& reader) {
+// One lookup of a number card. The EM step beeps through the reader's own
+// beep; the Mifare step beeps the vendor directly, with no switch and no
+// unit conversion.
+std::string pollNumberCard(CCardAccessor_VORN& reader, vorn::NumberCard kind) {
     using namespace vorn;
     const ReaderSettings& settings = readerSettings();
     std::string cardNumber;
-    if (std::optional<std::string> number = lookUpNumberCard(NumberCard::Em)) {
+    if (std::optional<std::string> number = lookUpNumberCard(kind)) {
         cardNumber = *number;
-        reader.beep(successBeepLength());
-        pause(settings.RestTimeOK);
-    }
-    pause(settings.RestTime);
-    return cardNumber;
-}
-
-// The Mifare step beeps the vendor directly: no switch, no unit conversion.
-std::string pollMifareCard() {
-    using namespace vorn;
-    const ReaderSettings& settings = readerSettings();
-    std::string cardNumber;
-    if (std::optional<std::string> number = lookUpNumberCard(NumberCard::Mifare)) {
-        cardNumber = *number;
-        vendorApi().beep2()(static_cast<std::uint8_t>(successBeepLength()));
+        if (kind == NumberCard::Em) {
+            reader.beep(successBeepLength());
+        } else {
+            vendorApi().beep2()(static_cast<std::uint8_t>(successBeepLength()));
+        }
         pause(settings.RestTimeOK);
     }
     pause(settings.RestTime);
@@ -59,9 +50,11 @@ std::string pollCardNumber(CCardAccessor_VORN& reader) {
     const ReaderSettings& settings = readerSettings();
     if (settings.ResetBeforeOP != 0) resetReader();
     std::string cardNumber;
-    if (settings.HaveEM == kEnabled) cardNumber = pollEmCard(reader);
-    if (cardNumber.empty() && settings.HaveMefire == kEnabled) cardNumber = pollMifareCard();
-    if (cardNumber.empty() && settings.Have2ID == kEnabled) {
+    if (readingEnabled(settings.HaveEM)) cardNumber = pollNumberCard(reader, NumberCard::Em);
+    if (cardNumber.empty() && readingEnabled(settings.HaveMefire)) {
+        cardNumber = pollNumberCard(reader, NumberCard::Mifare);
+    }
+    if (cardNumber.empty() && readingEnabled(settings.Have2ID)) {
         // A list of its own: the caller of read never sees the fields.
         CardFieldList fields;
         cardNumber = readIdentityStep(reader, fields, readEventSwitch());

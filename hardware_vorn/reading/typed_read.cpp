@@ -15,7 +15,6 @@ constexpr HW_CARD_TYPE kIdentityCard = static_cast<HW_CARD_TYPE>(1);
 constexpr HW_CARD_TYPE kMifareCard = static_cast<HW_CARD_TYPE>(7);
 constexpr HW_CARD_TYPE kEmCard = static_cast<HW_CARD_TYPE>(8);
 constexpr int kFailureBeepLength = 500;
-constexpr std::int32_t kEnabled = 1;
 
 vorn::OnceSwitch& readCardEventSwitch() {
     static vorn::OnceSwitch eventSwitch;
@@ -50,14 +49,14 @@ std::string attemptReads(CCardAccessor_VORN& reader, vorn::CardFieldList& fields
     const ReaderSettings& settings = readerSettings();
     if (settings.AwaysTime != 0) pause(settings.AwaysTime);
     std::string cardNumber;
-    if (cardType == kEmCard && settings.HaveEM == kEnabled) {
+    if (cardType == kEmCard && readingEnabled(settings.HaveEM)) {
         cardNumber = readNumberCardStep(reader, fields, NumberCard::Em);
     }
-    if (cardType == kMifareCard && settings.HaveMefire == kEnabled) {
+    if (cardType == kMifareCard && readingEnabled(settings.HaveMefire)) {
         cardNumber = readNumberCardStep(reader, fields, NumberCard::Mifare);
     }
     // Asked for a number card and found none: an identity card answers.
-    if (cardNumber.empty() && settings.Have2ID == kEnabled) {
+    if (cardNumber.empty() && readingEnabled(settings.Have2ID)) {
         cardNumber = readIdentityStep(reader, fields, readCardEventSwitch());
     }
     if (settings.AwaysReset != 0) resetReader();
