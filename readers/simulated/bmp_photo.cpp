@@ -1,4 +1,4 @@
-#include "vendor/simulated/bmp_photo.h"
+#include "readers/simulated/bmp_photo.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "vendor/simulated/reader_state.h"
+#include "readers/simulated/reader_state.h"
 
 #include <chrono>
 #include <thread>

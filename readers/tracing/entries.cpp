@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "platform/export.h"
-#include "vendor/tracing/forwarding.h"
+#include "readers/tracing/forwarding.h"
 #include "vendor/vrn_api.h"
 
 using tracing::ForwardedCall;

@@ -10,8 +10,8 @@
 #include <string>
 #include <type_traits>
 
-#include "vendor/simulated/trace.h"
-#include "vendor/tracing/real_library.h"
+#include "readers/trace_line/trace_line.h"
+#include "readers/tracing/real_library.h"
 
 namespace tracing {
 

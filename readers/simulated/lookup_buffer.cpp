@@ -1,4 +1,4 @@
-#include "vendor/simulated/lookup_buffer.h"
+#include "readers/simulated/lookup_buffer.h"
 
 #include <cstring>
 

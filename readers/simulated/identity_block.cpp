@@ -1,4 +1,4 @@
-#include "vendor/simulated/identity_block.h"
+#include "readers/simulated/identity_block.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "vendor/tracing/forwarding.h"
+#include "readers/tracing/forwarding.h"
 
 #include <mutex>
 

@@ -1,10 +1,10 @@
-#include "vendor/tracing/real_library.h"
+#include "readers/tracing/real_library.h"
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "vendor/tracing/settings.h"
+#include "readers/tracing/settings.h"
 
 namespace tracing {
 

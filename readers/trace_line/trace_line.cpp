@@ -1,4 +1,4 @@
-#include "vendor/simulated/trace.h"
+#include "readers/trace_line/trace_line.h"
 
 #include <cstdio>
 #include <fstream>

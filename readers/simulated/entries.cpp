@@ -3,11 +3,11 @@
 #include <cstring>
 #include <type_traits>
 
-#include "vendor/simulated/bmp_photo.h"
-#include "vendor/simulated/export_control.h"
-#include "vendor/simulated/identity_block.h"
-#include "vendor/simulated/lookup_buffer.h"
-#include "vendor/simulated/reader_state.h"
+#include "readers/simulated/bmp_photo.h"
+#include "readers/simulated/export_control.h"
+#include "readers/simulated/identity_block.h"
+#include "readers/simulated/lookup_buffer.h"
+#include "readers/simulated/reader_state.h"
 #include "vendor/vrn_api.h"
 
 using simulated::Call;

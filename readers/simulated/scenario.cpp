@@ -1,4 +1,4 @@
-#include "vendor/simulated/scenario.h"
+#include "readers/simulated/scenario.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "vendor/simulated/identity_block.h"
+#include "readers/simulated/identity_block.h"
 
 namespace simulated {
 

@@ -1,4 +1,4 @@
-#include "vendor/tracing/settings.h"
+#include "readers/tracing/settings.h"
 
 #include <sstream>
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "vendor/simulated/scenario.h"
-#include "vendor/simulated/trace.h"
+#include "readers/simulated/scenario.h"
+#include "readers/trace_line/trace_line.h"
 
 namespace simulated {
 
