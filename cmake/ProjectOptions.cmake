@@ -1,7 +1,11 @@
 # Compiler settings shared by every target of the project.
 
 add_library(vorn_options INTERFACE)
-target_include_directories(vorn_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_include_directories(vorn_options INTERFACE ${PROJECT_SOURCE_DIR}
+                                                     ${PROJECT_BINARY_DIR}/generated)
+# vorn_version.h: the one project version, for the programs and resources.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vorn_version.h.in
+               ${PROJECT_BINARY_DIR}/generated/vorn_version.h @ONLY)
 target_compile_options(vorn_options INTERFACE -Wall -Wextra -Wpedantic)
 
 # Texts built into the plug-in and the host are code page 936 at run time;
@@ -29,6 +33,12 @@ if(VORN_SANITIZE)
                            -fno-omit-frame-pointer)
   target_compile_options(vorn_options INTERFACE ${VORN_SANITIZER_FLAGS})
   target_link_options(vorn_options INTERFACE ${VORN_SANITIZER_FLAGS})
+endif()
+
+if(VORN_TSAN)
+  set(VORN_TSAN_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(vorn_options INTERFACE ${VORN_TSAN_FLAGS})
+  target_link_options(vorn_options INTERFACE ${VORN_TSAN_FLAGS})
 endif()
 
 if(WIN32)

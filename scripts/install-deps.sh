@@ -4,7 +4,7 @@
 set -euo pipefail
 
 native_packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev valgrind clang
-                 libclang-rt-14-dev)
+                 libclang-rt-14-dev libcli11-dev nlohmann-json3-dev)
 win32_packages=(g++-mingw-w64-i686 wine wine32:i386 googletest)
 
 missing=()

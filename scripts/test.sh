@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the three configurations and runs every suite: native, native under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and 32-bit Windows under
-# wine. Then the memory check and the bounded fuzzing, when present.
+# Builds the four configurations and runs every suite: native, native under
+# AddressSanitizer and UndefinedBehaviorSanitizer, native under
+# ThreadSanitizer, and 32-bit Windows under wine. Then the memory check and
+# the bounded fuzzing, when present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ export WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-for preset in native sanitize win32; do
+for preset in native sanitize tsan win32; do
   echo "=== $preset ==="
   cmake --preset "$preset"
   cmake --build --preset "$preset"
