@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/export.h"
@@ -40,6 +41,12 @@ PLATFORM_API std::string nativePath(const std::string& path);
 // Moves a file, replacing an existing target when replace is true.
 PLATFORM_API bool moveFile(const std::string& source, const std::string& target, bool replace);
 PLATFORM_API bool fileExists(const std::string& path);
+// Up to count bytes from the start of the file at path, when path names an
+// existing regular file; nullopt for a folder, a device, a pipe, a missing
+// file or a failed read. Opening never waits, so a device name or a FIFO
+// cannot block the caller.
+PLATFORM_API std::optional<std::string> regularFilePrefix(const std::string& path,
+                                                          std::size_t count);
 // Full path of the module (executable or library) that holds the address.
 PLATFORM_API std::string modulePathOf(const void* addressInModule);
 // The platform's file name for a shared library called name

@@ -2,6 +2,7 @@
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <iconv.h>
 #include <limits.h>
 #include <link.h>
@@ -71,6 +72,24 @@ bool moveFile(const std::string& source, const std::string& target, bool replace
 bool fileExists(const std::string& path) {
     struct stat info {};
     return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
+    // O_NONBLOCK: a FIFO must not hold the caller until a writer appears.
+    const int fd = open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> prefix;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        std::string bytes(count, '\0');
+        const ssize_t got = ::read(fd, bytes.data(), count);
+        if (got >= 0) {
+            bytes.resize(static_cast<std::size_t>(got));
+            prefix = bytes;
+        }
+    }
+    close(fd);
+    return prefix;
 }
 
 namespace {

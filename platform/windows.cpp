@@ -53,6 +53,31 @@ bool fileExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
+    // Folders and devices (COM1, CON, \\.\...) are refused before any open,
+    // so the reader's own port is never touched.
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return std::nullopt;
+    }
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::string> prefix;
+    if (::GetFileType(file) == FILE_TYPE_DISK) {
+        std::string bytes(count, '\0');
+        DWORD got = 0;
+        if (::ReadFile(file, bytes.data(), static_cast<DWORD>(count), &got, nullptr)) {
+            bytes.resize(got);
+            prefix = bytes;
+        }
+    }
+    ::CloseHandle(file);
+    return prefix;
+}
+
 std::string modulePathOf(const void* addressInModule) {
     HMODULE module = nullptr;
     if (!::GetModuleHandleExA(

@@ -45,7 +45,31 @@ void appendValidity(CardFieldList& fields, const std::string& validity) {
     }
 }
 
-bool isPathCharacter(char c) { return c == '\\' || c == '/' || c == ':'; }
+// Characters that Windows refuses in a file name: the nine reserved ones and
+// the control characters.
+constexpr const char* kForbiddenNameCharacters = "<>:\"/\\|?*";
+constexpr unsigned char kFirstPrintable = 0x20;
+
+bool isForbiddenInFileName(unsigned char c) {
+    return c < kFirstPrintable || std::strchr(kForbiddenNameCharacters, c) != nullptr;
+}
+
+// Code page 936: a lead byte 0x81..0xFE followed by a trail byte 0x40..0xFE
+// (not 0x7F) is one character. The trail byte may be 0x5C or 0x7C, which
+// must not be taken for "\\" or "|".
+bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool isTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+
+constexpr const char* kBitmapSignature = "BM";
+constexpr std::size_t kBitmapSignatureSize = 2;
+
+// Only a regular file that starts as a bitmap is moved: the vendor's path may
+// name a folder, the configuration or any other file of the site.
+bool isBitmapFile(const std::string& path) {
+    const std::optional<std::string> prefix =
+        platform::regularFilePrefix(path, kBitmapSignatureSize);
+    return prefix && *prefix == kBitmapSignature;
+}
 
 }  // namespace
 
@@ -99,19 +123,30 @@ std::string appendIdentityFields(CardFieldList& fields, const IdCardRecord& reco
     return identityNumber;
 }
 
-std::string photoFileName(const std::string& identityNumber) {
-    std::string safe = identityNumber;
-    for (char& c : safe) {
-        if (isPathCharacter(c)) c = kPathCharReplacement;
+std::string safeFileNamePart(const std::string& text) {
+    std::string safe = text;
+    for (std::size_t i = 0; i < safe.size(); ++i) {
+        const auto c = static_cast<unsigned char>(safe[i]);
+        if (isLeadByte(c) && i + 1 < safe.size() &&
+            isTrailByte(static_cast<unsigned char>(safe[i + 1]))) {
+            ++i;  // both bytes of one character stay as they are
+        } else if (isForbiddenInFileName(c)) {
+            safe[i] = kPathCharReplacement;
+        }
     }
-    return formatString(kPhotoNameFormat, safe.c_str());
+    return safe;
+}
+
+std::string photoFileName(const std::string& identityNumber) {
+    return formatString(kPhotoNameFormat, safeFileNamePart(identityNumber).c_str());
 }
 
 void handOverPhoto(std::string& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record) {
     headFileName = photoFileName(identityNumber);
-    // A failed move is ignored: the vendor's file stays where it is.
-    kelMoveFile(fieldText(record, vendor::id_field::kPhotoPath), headFileName, true);
+    const std::string source = fieldText(record, vendor::id_field::kPhotoPath);
+    // A failed or refused move is ignored: the vendor's file stays where it is.
+    if (isBitmapFile(source)) kelMoveFile(source, headFileName, true);
 }
 
 unsigned int readEventSwitchSetting(IHardware& device) {

@@ -52,10 +52,14 @@ std::string appendIdentityFields(CardFieldList& fields, const IdCardRecord& reco
 // Pads with empty entries to 13; never removes any.
 void padFields(CardFieldList& fields);
 
-// "img\P<number>.bmp", with "\", "/" and ":" of the number made "_".
+// The text with every character that Windows refuses in a file name made
+// "_"; double-byte characters of code page 936 are kept whole.
+std::string safeFileNamePart(const std::string& text);
+// "img\P<number>.bmp", always one valid file name directly inside img.
 std::string photoFileName(const std::string& identityNumber);
 // Records the photo name as the head file name and moves the vendor's
-// photo there. The name comes from this read's identity number.
+// photo there, when the vendor's path names a regular bitmap file. The
+// name comes from this read's identity number.
 void handOverPhoto(std::string& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record);
 

@@ -25,6 +25,7 @@ VRN_BOOL openPortAnswers(Call& call) { return call.finish(call.portOpen() ? kTru
 // The photo path for this read, after writing the photo when the scenario
 // wants one.
 std::string photoForRead(const Call& call) {
+    if (call.scenario().photoPath) return *call.scenario().photoPath;
     if (call.scenario().photo == simulated::PhotoMode::kMissing) {
         return call.paths().missingPhoto;
     }

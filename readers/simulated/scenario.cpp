@@ -101,6 +101,11 @@ const KeyRule kKeys[] = {
          s.photo = missing ? PhotoMode::kMissing : PhotoMode::kWrite;
          return true;
      }},
+    {"photo_path", nullptr,
+     [](Scenario& s, const std::string& v) {
+         s.photoPath = v;
+         return true;
+     }},
     {"id_read_result", nullptr,
      [](Scenario& s, const std::string& v) {
          return setOptionalInteger(v, kIntMin, kIntMax, s.idReadResult);

@@ -21,6 +21,8 @@ struct Scenario {
     // Identity fields by scenario key ("id.name", ...), UTF-8 as written.
     std::map<std::string, std::string> identity;
     PhotoMode photo = PhotoMode::kWrite;
+    // Present: this path goes into the block as it is and nothing is written.
+    std::optional<std::string> photoPath;
     std::optional<int> idReadResult;  // absent: 1 with an identity card, else 0
     bool idUnterminated = false;
     bool lookupFails = false;

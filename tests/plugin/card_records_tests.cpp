@@ -161,6 +161,13 @@ TEST(PhotoName, IsOneFileDirectlyInsideImg) {
         {"..\\..\\windows\\x", "img\\P.._.._windows_x.bmp"},
         {"C:/evil", "img\\PC__evil.bmp"},
         {"%s%n", "img\\P%s%n.bmp"},
+        {"a<b>c:d\"e/f\\g|h?i*j", "img\\Pa_b_c_d_e_f_g_h_i_j.bmp"},
+        {"1\t2\r\n3\x1f", "img\\P1_2__3_.bmp"},
+        // GBK characters whose trail byte is 0x5C ("\\") or 0x7C ("|") stay whole.
+        {"\x95\x5c\x81\x7c", "img\\P\x95\x5c\x81\x7c.bmp"},
+        // A lead byte with no valid trail byte is a byte of its own.
+        {"\x81:\x81", "img\\P\x81_\x81.bmp"},
+        {"\x7f~ ", "img\\P\x7f~ .bmp"},
     };
     for (const auto& c : cases) EXPECT_EQ(photoFileName(c.first), c.second) << c.first;
 }

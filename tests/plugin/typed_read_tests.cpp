@@ -141,15 +141,52 @@ TEST_F(TypedReadTest, PhotoMoveReplacesAnEarlierFileOfTheSameCard) {
     EXPECT_EQ(readFile(workspace.resolve(kPhotoName)).substr(0, 2), "BM");
 }
 
-TEST_F(TypedReadTest, FailedPhotoMoveStillNamesThePhotoAndSucceeds) {
+TEST_F(TypedReadTest, MissingPhotoStillNamesThePhotoAndSucceeds) {
     start("", std::string(kIdentityScenario) + "photo = missing\n");
     EXPECT_TRUE(readCard(kId));
     EXPECT_EQ(reader2nd().getHeadFileName(), kPhotoName);
     EXPECT_FALSE(std::filesystem::exists(workspace.resolve(kPhotoName)));
-    const auto moves = host_seam::journal().fileMoves;
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_NE(moves[0].result, 0);
-    EXPECT_EQ(moves[0].target, kPhotoName);
+    EXPECT_TRUE(host_seam::journal().fileMoves.empty());
+}
+
+// The vendor's photo path is device data: only a regular bitmap file is
+// moved, whatever else it names stays where it is and the read goes on.
+TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
+    const std::filesystem::path outside =
+        std::filesystem::temp_directory_path() / "vorn-not-a-photo.txt";
+    writeFile(outside, "site data");
+    const std::filesystem::path outsideBitmap =
+        std::filesystem::temp_directory_path() / "vorn-photo-outside.bmp";
+    struct Case {
+        std::string photoPath;
+        std::filesystem::path mustStay;  // empty: nothing to look at
+        bool moved;
+    };
+    const Case cases[] = {
+        {"hardware", workspace.resolve("hardware"), false},
+        {"hardware\\VORN\\config.ini", workspace.resolve("hardware\\VORN\\config.ini"), false},
+        {outside.string(), outside, false},
+        {"img", workspace.imgDirectory(), false},
+        {"hardware\\VORN\\no-such-photo.bmp", {}, false},
+        {"", {}, false},
+        {outsideBitmap.string(), {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.photoPath);
+        writeFile(outsideBitmap, "BM a bitmap written elsewhere by the vendor");
+        std::filesystem::remove(workspace.resolve(kPhotoName));
+        start("", std::string(kIdentityScenario) + "photo_path = " + c.photoPath + "\n");
+        fields.clear();
+        EXPECT_TRUE(readCard(kId));
+        EXPECT_EQ(reader2nd().getHeadFileName(), kPhotoName);
+        EXPECT_EQ(host_seam::journal().fileMoves.size(), c.moved ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(workspace.resolve(kPhotoName)), c.moved);
+        if (!c.mustStay.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(c.mustStay));
+        }
+    }
+    std::filesystem::remove(outside);
+    std::filesystem::remove(outsideBitmap);
 }
 
 TEST_F(TypedReadTest, NumberRequestWithoutANumberCardFallsThroughToTheIdentityCard) {
