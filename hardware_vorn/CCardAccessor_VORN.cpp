@@ -1,21 +1,66 @@
-// Construction, destruction and the identity and capability queries of the
-// reader object.
+// The reader object: every operation of its four tables. Each takes the
+// reader-wide lock where it reaches the vendor library or the process-wide
+// records, calls down into connection/ and reading/, and shows its message
+// only after the lock is released, so another thread is not held up while a
+// box is open.
 #include "hardware_vorn/CCardAccessor_VORN.h"
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
+#include <optional>
 
 #include "hardware_vorn/messages.h"
+#include "hardware_vorn/reader_state.h"
+#include "hardware_vorn/reading/beep.h"
+#include "hardware_vorn/reading/ic_operations.h"
+#include "hardware_vorn/reading/typed_read.h"
 
 namespace {
 
-constexpr HW_READER_TYPE kReaderType = static_cast<HW_READER_TYPE>(4);
-constexpr HW_FUNCTION kEnabledFunctions[] = {
-    static_cast<HW_FUNCTION>(0), static_cast<HW_FUNCTION>(3), static_cast<HW_FUNCTION>(4),
-    static_cast<HW_FUNCTION>(5)};
-// Identity card, Mifare card, EM card.
-constexpr HW_CARD_TYPE kSupportedCardTypes[] = {
-    static_cast<HW_CARD_TYPE>(1), static_cast<HW_CARD_TYPE>(7), static_cast<HW_CARD_TYPE>(8)};
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+constexpr HW_FUNCTION kEnabledFunctions[] = {HW_FUNC_READ_CARD_NUMBER, HW_FUNC_READ_ID_2ND,
+                                             HW_FUNC_BEEP, HW_FUNC_READ_PHOTO};
+constexpr HW_CARD_TYPE kSupportedCardTypes[] = {HW_CARD_ID_2ND, HW_CARD_MIFARE, HW_CARD_EM};
+constexpr int kFailureBeepLength = 500;
+constexpr int kSuccess = 0;
+constexpr int kFailure = -1;
+constexpr int kBeepResult = 0;
+
+std::string deviceConfigFile(const IHardware& device) {
+    return device.getDevConfigFile(device.getDeviceDir());
+}
+
+std::optional<vorn::MessageId> openOutcomeMessage(vorn::OpenOutcome outcome) {
+    switch (outcome) {
+        case vorn::OpenOutcome::LibraryNotBound:
+            return vorn::MessageId::LoadLibraryFailed;
+        case vorn::OpenOutcome::NoPortAnswered:
+            return vorn::MessageId::OpenPortFailed;
+        case vorn::OpenOutcome::Ready:
+            break;
+    }
+    return std::nullopt;
+}
+
+// What a read of this reader needs; eventSwitch is the operation's own copy
+// of notify_2nd_read_event.
+vorn::ReadContext readContext(CCardAccessor_VORN& reader, vorn::OnceSetting& eventSwitch) {
+    vorn::Connection& connection = vorn::readerState().connection;
+    IHardware& device = reader;
+    return vorn::ReadContext{connection.settings,
+                             connection.api,
+                             reader.headFileName,
+                             vorn::ReadEventOrigin{&device, &reader},
+                             [&reader](int length) { reader.beep(length); },
+                             [&device, &eventSwitch] {
+                                 return vorn::onceValue(eventSwitch, [&device] {
+                                     return vorn::readSetting(vorn::kReadEventEnabled,
+                                                              deviceConfigFile(device));
+                                 });
+                             }};
+}
 
 }  // namespace
 
@@ -32,16 +77,45 @@ CCardAccessor_VORN::~CCardAccessor_VORN() {
     IHardwareImpl::terminate();
 }
 
+// --- device table ------------------------------------------------------------
+
 bool CCardAccessor_VORN::isFunctionEnabled(HW_FUNCTION function) {
     return std::find(std::begin(kEnabledFunctions), std::end(kEnabledFunctions), function) !=
            std::end(kEnabledFunctions);
 }
 
-HW_READER_TYPE CCardAccessor_VORN::getHardwareType() { return kReaderType; }
+std::string CCardAccessor_VORN::getDeviceUniqueID(bool /*refresh*/) { return std::string(); }
 
-std::string CCardAccessor_VORN::getHardwareName() {
-    return vorn::messageText(vorn::MessageId::HardwareName);
+bool CCardAccessor_VORN::initialize_impl() {
+    vorn::OpenOutcome outcome;
+    {
+        Lock hold(vorn::readerState().lock);
+        outcome = vorn::openConnection(vorn::readerState().connection, deviceFolder,
+                                       getDevConfigFile(deviceFolder), openPort);
+    }
+    if (std::optional<vorn::MessageId> failure = openOutcomeMessage(outcome)) {
+        vorn::showMessage(*failure);
+    }
+    return outcome == vorn::OpenOutcome::Ready;
 }
+
+void CCardAccessor_VORN::terminate_impl() {
+    Lock hold(vorn::readerState().lock);
+    vorn::closeConnection(vorn::readerState().connection);
+}
+
+int CCardAccessor_VORN::beep(int length) {
+    vorn::ReaderState& state = vorn::readerState();
+    Lock hold(state.lock);
+    // Read at the first call, whatever its length.
+    const unsigned int enabled = vorn::onceValue(state.beepEnabled, [this] {
+        return vorn::readSetting(vorn::kBeepEnabled, deviceConfigFile(*this));
+    });
+    vorn::soundBeep(state.connection.api, enabled, length);
+    return kBeepResult;
+}
+
+HW_READER_TYPE CCardAccessor_VORN::getHardwareType() { return HW_READER_MULTI_CARD; }
 
 std::map<HW_CARD_TYPE, std::string> CCardAccessor_VORN::getSupportedCardType() {
     std::map<HW_CARD_TYPE, std::string> types;
@@ -51,8 +125,65 @@ std::map<HW_CARD_TYPE, std::string> CCardAccessor_VORN::getSupportedCardType() {
     return types;
 }
 
-std::string CCardAccessor_VORN::getTotalFileName() const { return std::string(); }
+std::string CCardAccessor_VORN::getHardwareName() {
+    return vorn::messageText(vorn::MessageId::HardwareName);
+}
 
-std::string CCardAccessor_VORN::getHeadFileName() const { return headFileName; }
+// --- IC reader table ------------------------------------------------------------
+
+int CCardAccessor_VORN::read(std::string& data, int block, bool /*check*/,
+                             const std::uint8_t* /*key*/, std::uint8_t* /*out*/,
+                             unsigned int /*length*/, std::string* /*error*/) {
+    if (!vorn::asksForCardNumber(block)) return kFailure;
+    vorn::ReaderState& state = vorn::readerState();
+    Lock hold(state.lock);
+    // Nothing found, or nothing to ask: argument 1 is cleared either way.
+    data = vorn::pollCardNumber(readContext(*this, state.readEventSwitch));
+    return data.empty() ? kFailure : kSuccess;
+}
+
+int CCardAccessor_VORN::write(std::uint8_t /*sector*/, std::string& /*data*/, int block,
+                              bool /*check*/, std::uint8_t* /*key*/, std::uint8_t* in,
+                              unsigned int /*length*/, std::string* /*error*/) {
+    vorn::ReaderState& state = vorn::readerState();
+    Lock hold(state.lock);
+    return vorn::writeBlock(state.connection.api, block, in) ? kSuccess : kFailure;
+}
+
+int CCardAccessor_VORN::password(std::uint8_t /*sector*/, std::string& /*data*/, int /*block*/,
+                                 bool /*check*/, std::uint8_t* /*oldKey*/,
+                                 std::uint8_t* /*newKey*/) {
+    vorn::showMessage(vorn::MessageId::InterfaceNotSupported);
+    return kFailure;
+}
+
+std::string CCardAccessor_VORN::getErrorInfo(int /*code*/) {
+    return vorn::messageText(vorn::MessageId::UnknownError);
+}
+
+// --- second-generation reader table ---------------------------------------------
+
+bool CCardAccessor_VORN::readCard(std::vector<std::string>& fields, HW_CARD_TYPE cardType,
+                                  bool showMessages, int /*timeout*/) {
+    if (!vorn::isReadableCardType(cardType)) {
+        if (showMessages) vorn::showMessage(vorn::MessageId::CardTypeNotSupported);
+        return false;
+    }
+    bool found = false;
+    {
+        vorn::ReaderState& state = vorn::readerState();
+        Lock hold(state.lock);
+        found =
+            !vorn::readTypedCard(readContext(*this, state.readCardEventSwitch), fields, cardType)
+                 .empty();
+        if (!found && showMessages) beep(kFailureBeepLength);
+    }
+    if (!found && showMessages) vorn::showMessage(vorn::MessageId::ReadCardFailed);
+    return found;
+}
 
 bool CCardAccessor_VORN::scanImg(const char* /*path*/) { return false; }
+
+std::string CCardAccessor_VORN::getTotalFileName() const { return std::string(); }
+
+std::string CCardAccessor_VORN::getHeadFileName() const { return headFileName.get(); }

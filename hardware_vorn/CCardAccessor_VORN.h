@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hardware_vorn/reading/head_file_name.h"
 #include "hardware_vorn/vorn_export.h"
 #include "host/hardware.h"
 
@@ -50,6 +51,7 @@ class VORN_API CCardAccessor_VORN : public IHardwareImpl,
     std::string getTotalFileName() const override;
     std::string getHeadFileName() const override;
 
-    // The photo file name of the last identity-card read.
-    std::string headFileName;
+    // The photo file name of the last identity-card read; safe to ask for
+    // from any thread.
+    vorn::HeadFileName headFileName;
 };

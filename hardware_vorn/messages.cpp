@@ -6,6 +6,13 @@ namespace vorn {
 
 namespace {
 
+struct Message {
+    int code;
+    const char* fileKey;
+    const char* text;       // code page 936
+    unsigned int boxFlags;  // flags word when shown in a box
+};
+
 constexpr const char* kModuleFileKey = ".\\hardware_VORN";
 constexpr const char* kHeaderFileKey = "project\\hardware_vorn\\hardware_VORN";
 constexpr int kSimplifiedChinese = 936;
@@ -36,10 +43,10 @@ static_assert(codeAt(MessageId::LoadLibraryFailed, 43) && codeAt(MessageId::Hard
                   codeAt(MessageId::UnknownError, 522),
               "the message table follows MessageId");
 
-}  // namespace
-
 const Message& message(MessageId id) { return kMessages[static_cast<int>(id)]; }
 
+// The text to show or return: the host's translation when the host runs in
+// another language or has translation on, else the built-in text.
 std::string localise(const std::string& fileKey, int code, const std::string& text) {
     // Read afresh every time: a language switch applies at the next message.
     if (g_systemLanguageCode != kSimplifiedChinese || g_enableTranslate != 0) {
@@ -47,6 +54,8 @@ std::string localise(const std::string& fileKey, int code, const std::string& te
     }
     return text;
 }
+
+}  // namespace
 
 void showMessage(MessageId id) {
     const Message& m = message(id);

@@ -16,19 +16,6 @@ enum class MessageId {
     UnknownError,           // 522
 };
 
-struct Message {
-    int code;
-    const char* fileKey;
-    const char* text;       // code page 936
-    unsigned int boxFlags;  // flags word when shown in a box
-};
-
-const Message& message(MessageId id);
-
-// The text to show or return: the host's translation when the host runs in
-// another language or has translation on, else the built-in text.
-std::string localise(const std::string& fileKey, int code, const std::string& text);
-
 // Shows the message in the host's modal box; returns once it is closed.
 void showMessage(MessageId id);
 // The localised text of the message, for returning to the caller.

@@ -1,6 +1,8 @@
 // The registrar: creates the one reader while the library loads and hands
 // it to the host's device manager; removes and destroys it at unload.
 #include "hardware_vorn/CCardAccessor_VORN.h"
+#include "hardware_vorn/reader_state.h"
+#include "platform/process_exit.h"
 
 namespace {
 
@@ -13,7 +15,11 @@ class REGISTER_VORN_ALL {
     virtual ~REGISTER_VORN_ALL() {
         CHardwareMgr::Instance()->removeHardware(device_);
         if (device_ != nullptr && device_->isInitialized()) {
-            device_->terminate_impl();
+            // At process exit the vendor library may already be torn down
+            // (it was loaded after this module, so it goes first): its port
+            // and the library are left to the system. An unload while the
+            // process goes on closes the reader.
+            if (!platform::staticDestructionIsProcessExit()) device_->terminate_impl();
             device_->setInitialized(false);
         }
         delete device_;
@@ -29,6 +35,8 @@ class REGISTER_VORN_ALL {
     // manager refuses the null device and the host finds no VORN reader.
     static IHardware* createReader() noexcept {
         try {
+            // The state is built first, so it is destroyed after the reader.
+            vorn::readerState();
             return new CCardAccessor_VORN();
         } catch (...) {
             return nullptr;

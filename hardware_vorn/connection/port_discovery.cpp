@@ -9,10 +9,12 @@ namespace {
 
 constexpr std::int32_t kUnusableFixedPort = 1000;  // neither COM nor USB
 
-bool openAnswers(int port, std::int32_t baud) { return vendorApi().init()(port, baud) != 0; }
+bool openAnswers(const VendorApi& api, int port, std::int32_t baud) {
+    return api.init()(port, baud) != 0;
+}
 
-bool tryPort(int port, std::int32_t baud) {
-    return !isPortClaimed(port) && openAnswers(port, baud);
+bool tryPort(const VendorApi& api, int port, std::int32_t baud) {
+    return !isPortClaimed(port) && openAnswers(api, port, baud);
 }
 
 // The claim follows the port's own number; the setters' results are not
@@ -44,23 +46,24 @@ int comSearchStart(std::int32_t configuredPort) {
     return (configuredPort < 0 || configuredPort > kLastComPort) ? kFirstComPort : configuredPort;
 }
 
-std::optional<int> searchPorts(std::int32_t configuredPort, std::int32_t baud) {
+std::optional<int> searchPorts(const VendorApi& api, std::int32_t configuredPort,
+                               std::int32_t baud) {
     for (int port = kFirstUsbPort; port <= kLastUsbPort; ++port) {
-        if (tryPort(port, baud)) return port;
+        if (tryPort(api, port, baud)) return port;
     }
     for (int port = comSearchStart(configuredPort); port <= kLastComPort; ++port) {
-        if (tryPort(port, baud)) return port;
+        if (tryPort(api, port, baud)) return port;
     }
     return std::nullopt;
 }
 
-std::optional<int> tryFixedPorts(std::int32_t configuredPort, std::int32_t fixedPort,
-                                 std::int32_t baud) {
+std::optional<int> tryFixedPorts(const VendorApi& api, std::int32_t configuredPort,
+                                 std::int32_t fixedPort, std::int32_t baud) {
     if (fixedPort == kUnusableFixedPort) return std::nullopt;
     // Each candidate is looked up in the registry of its own range, the same
     // rule the claim follows, so a port another device holds is never opened.
     for (std::int32_t candidate : {configuredPort, fixedPort}) {
-        if (tryPort(candidate, baud)) return candidate;
+        if (tryPort(api, candidate, baud)) return candidate;
     }
     return std::nullopt;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "hardware_vorn/connection/vendor_api.h"
+
 namespace vorn {
 
 constexpr int kFirstUsbPort = 1001;
@@ -27,9 +29,10 @@ int comSearchStart(std::int32_t configuredPort);
 
 // USB 1001..1016, then COM from comSearchStart(configuredPort) to 16; the
 // first free port on which VRN_Init answers.
-std::optional<int> searchPorts(std::int32_t configuredPort, std::int32_t baud);
+std::optional<int> searchPorts(const VendorApi& api, std::int32_t configuredPort,
+                               std::int32_t baud);
 // At most two candidates: the configured port, then the fixed one.
-std::optional<int> tryFixedPorts(std::int32_t configuredPort, std::int32_t fixedPort,
-                                 std::int32_t baud);
+std::optional<int> tryFixedPorts(const VendorApi& api, std::int32_t configuredPort,
+                                 std::int32_t fixedPort, std::int32_t baud);
 
 }  // namespace vorn

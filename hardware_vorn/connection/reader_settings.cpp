@@ -6,35 +6,42 @@ namespace vorn {
 
 namespace {
 constexpr const char* kConfigSection = "Config";
-}
+constexpr const char* kPortSection = "port";
+constexpr const char* kCommonSection = "common";
+constexpr ReadWhen kEvery = ReadWhen::EveryInitialisation;
+constexpr ReadWhen kOnce = ReadWhen::OncePerLoad;
+}  // namespace
 
-const SettingKey kReaderSettingKeys[11] = {
-    {"ComPort", 1, &ReaderSettings::ComPort},
-    {"ComBaud", 115200, &ReaderSettings::ComBaud},
-    {"BeepTime", 3, &ReaderSettings::BeepTime},
-    {"HaveEM", 1, &ReaderSettings::HaveEM},
-    {"HaveMefire", 1, &ReaderSettings::HaveMefire},
-    {"Have2ID", 1, &ReaderSettings::Have2ID},
-    {"AwaysReset", 0, &ReaderSettings::AwaysReset},
-    {"AwaysTime", 0, &ReaderSettings::AwaysTime},
-    {"ResetBeforeOP", 0, &ReaderSettings::ResetBeforeOP},
-    {"RestTime", 0, &ReaderSettings::RestTime},
-    {"RestTimeOK", 100, &ReaderSettings::RestTimeOK},
+const Setting kSettings[kSettingCount] = {
+    {kConfigSection, "ComPort", 1, kEvery, &ReaderSettings::ComPort},
+    {kConfigSection, "ComBaud", 115200, kEvery, &ReaderSettings::ComBaud},
+    {kConfigSection, "BeepTime", 3, kEvery, &ReaderSettings::BeepTime},
+    {kConfigSection, "HaveEM", 1, kEvery, &ReaderSettings::HaveEM},
+    {kConfigSection, "HaveMefire", 1, kEvery, &ReaderSettings::HaveMefire},
+    {kConfigSection, "Have2ID", 1, kEvery, &ReaderSettings::Have2ID},
+    {kConfigSection, "AwaysReset", 0, kEvery, &ReaderSettings::AwaysReset},
+    {kConfigSection, "AwaysTime", 0, kEvery, &ReaderSettings::AwaysTime},
+    {kConfigSection, "ResetBeforeOP", 0, kEvery, &ReaderSettings::ResetBeforeOP},
+    {kConfigSection, "RestTime", 0, kEvery, &ReaderSettings::RestTime},
+    {kConfigSection, "RestTimeOK", 100, kEvery, &ReaderSettings::RestTimeOK},
+    {kPortSection, "fix", -1, kEvery, nullptr},
+    {kConfigSection, "beep-enabled", 1, kOnce, nullptr},
+    {kCommonSection, "notify_2nd_read_event", 1, kOnce, nullptr},
 };
 
-ReaderSettings& readerSettings() {
-    static ReaderSettings settings{};
-    return settings;
+unsigned int readSetting(SettingId id, const std::string& configFile) {
+    const Setting& s = kSettings[id];
+    return kelGetPrivateProfileInt(s.section, s.key, s.defaultValue, configFile);
 }
 
-int loadReaderSettings(const std::string& configFile) {
-    ReaderSettings& settings = readerSettings();
-    for (const SettingKey& key : kReaderSettingKeys) {
-        // Stored as read: the unsigned answer's bit pattern, unvalidated.
-        settings.*key.field = static_cast<std::int32_t>(
-            kelGetPrivateProfileInt(kConfigSection, key.key, key.defaultValue, configFile));
+void loadReaderSettings(const std::string& configFile, ReaderSettings& settings) {
+    for (int id = 0; id < kSettingCount; ++id) {
+        const Setting& s = kSettings[id];
+        if (s.field == nullptr) continue;
+        // Stored as read: the unsigned answer's bit pattern.
+        settings.*s.field =
+            static_cast<std::int32_t>(readSetting(static_cast<SettingId>(id), configFile));
     }
-    return 0;
 }
 
 }  // namespace vorn

@@ -1,5 +1,5 @@
-// The reader's settings from section Config of the device configuration
-// file, shared by every reader object of the process.
+// Every key the plug-in reads from the device configuration file, as one
+// table, and the reader's settings from section Config.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 namespace vorn {
 
+// The fields carry the names of their keys.
 struct ReaderSettings {
     std::int32_t ComPort;        // first COM port searched; the opened port once open
     std::int32_t ComBaud;        // baud rate of every VRN_Init
@@ -21,21 +22,50 @@ struct ReaderSettings {
     std::int32_t RestTimeOK;     // pause after a card was found, ms
 };
 
-// One key of section Config with its default, in the order the loader reads.
-struct SettingKey {
-    const char* key;
-    std::int32_t defaultValue;
-    std::int32_t ReaderSettings::*field;
+enum class ReadWhen {
+    EveryInitialisation,
+    OncePerLoad,  // at the first use, then kept until the plug-in unloads
 };
 
-extern const SettingKey kReaderSettingKeys[11];
+// One key of the configuration file. Keys of ReaderSettings name their
+// field; the others are read on their own where they are used.
+struct Setting {
+    const char* section;
+    const char* key;
+    std::int32_t defaultValue;
+    ReadWhen when;
+    std::int32_t ReaderSettings::*field;  // null: read on its own
+};
 
-ReaderSettings& readerSettings();
+enum SettingId {
+    kComPort,
+    kComBaud,
+    kBeepTime,
+    kHaveEM,
+    kHaveMefire,
+    kHave2ID,
+    kAwaysReset,
+    kAwaysTime,
+    kResetBeforeOP,
+    kRestTime,
+    kRestTimeOK,
+    kFixedPort,         // [port] fix: -1 searches
+    kBeepEnabled,       // [Config] beep-enabled
+    kReadEventEnabled,  // [common] notify_2nd_read_event
+    kSettingCount,
+};
+
+// Indexed by SettingId.
+extern const Setting kSettings[kSettingCount];
+
+// The unsigned answer of the host's INI reader for one key.
+unsigned int readSetting(SettingId id, const std::string& configFile);
+
+// Reads every key of ReaderSettings, in table order, storing each value as
+// read: nothing is validated or clamped.
+void loadReaderSettings(const std::string& configFile, ReaderSettings& settings);
 
 // HaveEM, HaveMefire and Have2ID switch their card kind on only at exactly 1.
 inline bool readingEnabled(std::int32_t setting) { return setting == 1; }
-
-// Reads every key of the table into readerSettings(); always 0.
-int loadReaderSettings(const std::string& configFile);
 
 }  // namespace vorn

@@ -1,16 +1,12 @@
 #include "hardware_vorn/connection/vendor_api.h"
 
 #include <algorithm>
-#include <new>
 
 namespace vorn {
 
 namespace {
 constexpr const char* kHardwareFolder = ".\\hardware\\";
 constexpr const char* kVendorLibraryFile = "\\ThirdInOne.dll";
-constexpr int kBound = 0;
-constexpr int kNotBound = -1;
-constexpr int kPathFailed = 2;
 }  // namespace
 
 bool VendorApi::bound() const {
@@ -18,40 +14,26 @@ bool VendorApi::bound() const {
            std::all_of(entries.begin(), entries.end(), [](platform::Entry e) { return e; });
 }
 
-VendorApi& vendorApi() {
-    static VendorApi api;
-    return api;
-}
-
 std::string vendorLibraryPath(const std::string& deviceFolder) {
     return kHardwareFolder + deviceFolder + kVendorLibraryFile;
 }
 
-int bindVendorLibrary(const std::string& deviceFolder) {
-    std::string path;
-    try {
-        path = vendorLibraryPath(deviceFolder);
-    } catch (const std::bad_alloc&) {
-        return kPathFailed;
-    }
-    VendorApi& api = vendorApi();
-    api.library = platform::loadLibrary(path);
+bool bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
+    api.library = platform::loadLibrary(vendorLibraryPath(deviceFolder));
     // Every name is looked up, even after a missing one.
     for (int i = 0; i < vendor::kEntryCount; ++i) {
         api.entries[i] = platform::findEntry(api.library, vendor::kEntryNames[i]);
     }
-    if (api.bound()) return kBound;
+    if (api.bound()) return true;
     // A library missing an entry is not kept loaded.
-    unbindVendorLibrary();
-    return kNotBound;
+    unbindVendorLibrary(api);
+    return false;
 }
 
-int unbindVendorLibrary() {
-    VendorApi& api = vendorApi();
+void unbindVendorLibrary(VendorApi& api) {
     if (api.library != nullptr) platform::releaseLibrary(api.library);
     api.library = nullptr;
     api.entries.fill(nullptr);
-    return 0;
 }
 
 }  // namespace vorn

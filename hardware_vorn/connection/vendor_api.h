@@ -1,5 +1,4 @@
-// The bound vendor library: its handle and its eleven entries, shared by
-// every reader object of the process.
+// The bound vendor library: its handle and its eleven entries.
 #pragma once
 
 #include <array>
@@ -47,17 +46,14 @@ struct VendorApi {
     VRN_GT_Reset_t gtReset() const { return reinterpret_cast<VRN_GT_Reset_t>(entries[kGtReset]); }
 };
 
-VendorApi& vendorApi();
-
 // ".\hardware\" + folder + "\ThirdInOne.dll", relative to the host's
 // current folder.
 std::string vendorLibraryPath(const std::string& deviceFolder);
 
-// 0 when all eleven entries resolved; -1 when the library did not load or an
-// entry is missing; 2 when the path could not be built. A failure leaves
-// nothing loaded.
-int bindVendorLibrary(const std::string& deviceFolder);
-// Releases the library and empties the table; always 0.
-int unbindVendorLibrary();
+// True when the library loaded and all eleven entries resolved. A failure
+// leaves nothing loaded.
+bool bindVendorLibrary(VendorApi& api, const std::string& deviceFolder);
+// Releases the library and empties the table.
+void unbindVendorLibrary(VendorApi& api);
 
 }  // namespace vorn

@@ -2,33 +2,29 @@
 
 #include <cstring>
 
-#include "hardware_vorn/connection/reader_settings.h"
-#include "hardware_vorn/connection/vendor_api.h"
-
 namespace vorn {
 
 namespace {
 constexpr std::uint32_t kBeepLengthMask = 0xFF;
 }
 
-std::optional<std::string> lookUpNumberCard(NumberCard kind) {
+std::optional<std::string> lookUpNumberCard(const VendorApi& api, NumberCard kind) {
     CardLookupBuffer buffer{};
     std::uint8_t status = 0;
     const int mode = kind == NumberCard::Em ? vendor::kLookupModeEm : vendor::kLookupModeMifare;
-    if (vendorApi().lookupCard()(mode, buffer.bytes, &status) == 0) return std::nullopt;
+    if (api.lookupCard()(mode, buffer.bytes, &status) == 0) return std::nullopt;
     return kind == NumberCard::Em ? emCardNumber(buffer) : mifareCardNumber(buffer);
 }
 
-bool readIdentityCard(IdentityReadBuffer& buffer) {
+bool readIdentityCard(const VendorApi& api, IdentityReadBuffer& buffer) {
     std::memset(buffer.bytes, 0, sizeof buffer.bytes);
-    return vendorApi().readMefire()(vendor::kReadIdentityCard, buffer.bytes) > 0;
+    return api.readMefire()(vendor::kReadIdentityCard, buffer.bytes) > 0;
 }
 
-void resetReader() { vendorApi().gtReset()(); }
+void resetReader(const VendorApi& api) { api.gtReset()(); }
 
-int successBeepLength() {
-    return static_cast<int>(static_cast<std::uint32_t>(readerSettings().BeepTime) &
-                            kBeepLengthMask);
+int successBeepLength(const ReaderSettings& settings) {
+    return static_cast<int>(static_cast<std::uint32_t>(settings.BeepTime) & kBeepLengthMask);
 }
 
 }  // namespace vorn

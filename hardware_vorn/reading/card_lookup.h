@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "hardware_vorn/connection/reader_settings.h"
+#include "hardware_vorn/connection/vendor_api.h"
 #include "hardware_vorn/reading/card_records.h"
 
 namespace vorn {
@@ -13,12 +15,12 @@ namespace vorn {
 enum class NumberCard { Em, Mifare };
 
 // The card-number text when a card of that kind is on the reader.
-std::optional<std::string> lookUpNumberCard(NumberCard kind);
+std::optional<std::string> lookUpNumberCard(const VendorApi& api, NumberCard kind);
 // Fills the buffer with an identity data block; false when none was read.
-bool readIdentityCard(IdentityReadBuffer& buffer);
+bool readIdentityCard(const VendorApi& api, IdentityReadBuffer& buffer);
 // Resets the reader; the result is not looked at.
-void resetReader();
+void resetReader(const VendorApi& api);
 // The beep length after a successful read: the low byte of BeepTime.
-int successBeepLength();
+int successBeepLength(const ReaderSettings& settings);
 
 }  // namespace vorn

@@ -13,9 +13,6 @@ constexpr const char* kCardNumberFormat = "%010u";
 constexpr const char* kPhotoNameFormat = "img\\P%s.bmp";
 constexpr const char* kValiditySeparator = "-";
 constexpr char kPathCharReplacement = '_';
-constexpr const char* kCommonSection = "common";
-constexpr const char* kReadEventKey = "notify_2nd_read_event";
-constexpr int kReadEventDefault = 1;
 constexpr std::size_t kEmNumberOffset = 1;
 constexpr std::size_t kNumberPlaceholdersBefore = 4;
 constexpr std::size_t kNumberPlaceholdersAfter = 5;
@@ -141,25 +138,20 @@ std::string photoFileName(const std::string& identityNumber) {
     return formatString(kPhotoNameFormat, safeFileNamePart(identityNumber).c_str());
 }
 
-void handOverPhoto(std::string& headFileName, const std::string& identityNumber,
+void handOverPhoto(HeadFileName& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record) {
-    headFileName = photoFileName(identityNumber);
+    const std::string name = photoFileName(identityNumber);
+    headFileName.set(name);
     const std::string source = fieldText(record, vendor::id_field::kPhotoPath);
     // A failed or refused move is ignored: the vendor's file stays where it is.
-    if (isBitmapFile(source)) kelMoveFile(source, headFileName, true);
+    if (isBitmapFile(source)) kelMoveFile(source, name, true);
 }
 
-unsigned int readEventSwitchSetting(IHardware& device) {
-    const std::string configFile = device.getDevConfigFile(device.getDeviceDir());
-    return kelGetPrivateProfileInt(kCommonSection, kReadEventKey, kReadEventDefault, configFile);
-}
-
-void raiseReadEvent(IHardware& device, ItfCardReader2nd& reader2nd, CardFieldList& fields,
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
                     unsigned int eventSwitch) {
     if (eventSwitch == 0) return;
-    ReadEventOrigin origin{&device, &reader2nd};
-    CEventManager::Instance()->notify(kReadEvent, reinterpret_cast<std::intptr_t>(&origin),
-                                      &fields);
+    ReadEventOrigin sent = origin;
+    CEventManager::Instance()->notify(kReadEvent, reinterpret_cast<std::intptr_t>(&sent), &fields);
 }
 
 }  // namespace vorn

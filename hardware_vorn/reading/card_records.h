@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hardware_vorn/reading/head_file_name.h"
 #include "host/hardware.h"
 #include "vendor/id_card_record.h"
 #include "vendor/vrn_api.h"
@@ -60,13 +61,11 @@ std::string photoFileName(const std::string& identityNumber);
 // Records the photo name as the head file name and moves the vendor's
 // photo there, when the vendor's path names a regular bitmap file. The
 // name comes from this read's identity number.
-void handOverPhoto(std::string& headFileName, const std::string& identityNumber,
+void handOverPhoto(HeadFileName& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record);
 
-// The device's notify_2nd_read_event setting, 1 when missing.
-unsigned int readEventSwitchSetting(IHardware& device);
-// Tells the host's event bus about the read, when the switch is on.
-void raiseReadEvent(IHardware& device, ItfCardReader2nd& reader2nd, CardFieldList& fields,
-                    unsigned int eventSwitch);
+// Tells the host's event bus about the read, when the switch is on. The
+// origin and the list are valid only until notify returns.
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields, unsigned int eventSwitch);
 
 }  // namespace vorn

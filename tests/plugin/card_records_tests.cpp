@@ -1,5 +1,5 @@
 // The card-record shapes on their own: number texts, field lists, photo
-// names; and the settings loader and the once-read switch.
+// names; and the settings loader and the once-read settings.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "device_workspace.h"
 #include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/reading/card_records.h"
-#include "hardware_vorn/reading/once_switch.h"
+#include "hardware_vorn/reader_state.h"
 
 namespace vorn {
 namespace {
@@ -180,10 +180,11 @@ class SettingsFile : public ::testing::Test {
     ~SettingsFile() override { std::filesystem::remove(path_); }
     const ReaderSettings& load(const std::string& text) {
         vorn_test::writeFile(path_, text);
-        loadReaderSettings(path_.string());
-        return readerSettings();
+        loadReaderSettings(path_.string(), settings_);
+        return settings_;
     }
     std::filesystem::path path_;
+    ReaderSettings settings_{};
 };
 
 TEST_F(SettingsFile, MissingSectionGivesEveryDefault) {
@@ -226,22 +227,16 @@ TEST_F(SettingsFile, EachLoadOverwritesEveryField) {
     EXPECT_EQ(s.RestTime, 0);
 }
 
-// --- the once-read switch ---------------------------------------------------
+// --- the once-read settings --------------------------------------------------
 
-TEST(OnceSwitchTest, FillsOnceAndKeepsTheValue) {
-    OnceSwitch once;
-    int fills = 0;
-    EXPECT_EQ(once.value([&] { return ++fills, 7u; }), 7u);
-    EXPECT_EQ(once.value([&] { return ++fills, 9u; }), 7u);
-    EXPECT_EQ(fills, 1);
-}
-
-TEST(OnceSwitchTest, AFillThatThrowsIsTriedAgain) {
-    OnceSwitch once;
-    EXPECT_THROW(once.value([]() -> unsigned { throw std::runtime_error("config"); }),
+// A host call that throws while the setting is read leaves it unread, so the
+// next use reads the file again; once read, it is kept.
+TEST(OnceSettingTest, AFillThatThrowsIsTriedAgainThenKept) {
+    OnceSetting setting;
+    EXPECT_THROW(onceValue(setting, []() -> unsigned { throw std::runtime_error("config"); }),
                  std::runtime_error);
-    EXPECT_EQ(once.value([] { return 0u; }), 0u);
-    EXPECT_EQ(once.value([] { return 1u; }), 0u);
+    EXPECT_EQ(onceValue(setting, [] { return 0u; }), 0u);
+    EXPECT_EQ(onceValue(setting, [] { return 1u; }), 0u);
 }
 
 }  // namespace

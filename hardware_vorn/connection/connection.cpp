@@ -1,0 +1,58 @@
+#include "hardware_vorn/connection/connection.h"
+
+#include <optional>
+
+#include "hardware_vorn/connection/port_discovery.h"
+
+namespace vorn {
+
+namespace {
+
+void closeOpenPort(Connection& connection) {
+    OpenPort& port = connection.port;
+    if (!port.open) return;
+    if (VRN_Close_t close = connection.api.close()) close(port.port);
+    releasePort(port.port);
+    port = OpenPort{};
+}
+
+std::optional<int> findAnsweringPort(const Connection& connection, std::int32_t fixedPort) {
+    const ReaderSettings& settings = connection.settings;
+    return fixedPort == kSearchMode
+               ? searchPorts(connection.api, settings.ComPort, settings.ComBaud)
+               : tryFixedPorts(connection.api, settings.ComPort, fixedPort, settings.ComBaud);
+}
+
+// Recorded before it is claimed: should the host's claim fail, the port is
+// still known and closed by the next termination or initialisation.
+void recordOpenPort(Connection& connection, int port, int& devicePort) {
+    connection.settings.ComPort = port;
+    devicePort = port;
+    connection.port = OpenPort{true, port};
+    claimPort(port);
+}
+
+}  // namespace
+
+OpenOutcome openConnection(Connection& connection, const std::string& deviceFolder,
+                           const std::string& configFile, int& devicePort) {
+    loadReaderSettings(configFile, connection.settings);
+    // A repeated initialisation starts from nothing held.
+    closeConnection(connection);
+    if (!bindVendorLibrary(connection.api, deviceFolder)) return OpenOutcome::LibraryNotBound;
+    const auto fixedPort = static_cast<std::int32_t>(readSetting(kFixedPort, configFile));
+    const std::optional<int> port = findAnsweringPort(connection, fixedPort);
+    if (!port) {
+        unbindVendorLibrary(connection.api);
+        return OpenOutcome::NoPortAnswered;
+    }
+    recordOpenPort(connection, *port, devicePort);
+    return OpenOutcome::Ready;
+}
+
+void closeConnection(Connection& connection) {
+    closeOpenPort(connection);
+    unbindVendorLibrary(connection.api);
+}
+
+}  // namespace vorn

@@ -1,0 +1,43 @@
+// Bringing the reader up and taking it down: the settings, the bound vendor
+// library and the port it answers on.
+#pragma once
+
+#include <string>
+
+#include "hardware_vorn/connection/reader_settings.h"
+#include "hardware_vorn/connection/vendor_api.h"
+
+namespace vorn {
+
+// The port that initialisation opened, which termination closes. It is kept
+// apart from ReaderSettings::ComPort, which the next load replaces.
+struct OpenPort {
+    bool open = false;
+    int port = 0;
+};
+
+// What one reader needs between initialisation and termination.
+struct Connection {
+    ReaderSettings settings{};
+    VendorApi api;
+    OpenPort port;
+};
+
+enum class OpenOutcome {
+    Ready,
+    LibraryNotBound,  // message 43
+    NoPortAnswered,   // message 130
+};
+
+// Reloads the settings, binds ThirdInOne.dll from the device folder and
+// opens the first port that answers: recorded in the settings, in the
+// connection and in devicePort, then claimed. Whatever an earlier
+// initialisation left open is closed first; a failure leaves nothing loaded.
+OpenOutcome openConnection(Connection& connection, const std::string& deviceFolder,
+                           const std::string& configFile, int& devicePort);
+
+// Closes the open port, gives its claim back and releases the library. With
+// no open port no vendor entry is called.
+void closeConnection(Connection& connection);
+
+}  // namespace vorn

@@ -1,0 +1,40 @@
+// The process-wide records that the reader's operations share: the
+// connection (settings, bound library, open port), the switches read once
+// per load, and the lock that serialises them.
+#pragma once
+
+#include <mutex>
+#include <optional>
+
+#include "hardware_vorn/connection/connection.h"
+
+namespace vorn {
+
+// A setting read from the configuration file at its first use and kept
+// until the plug-in unloads. A fill that throws leaves it empty, so the next
+// use reads it again.
+using OnceSetting = std::optional<unsigned int>;
+
+struct ReaderState {
+    // Held by every operation that reaches the vendor library or these
+    // records, so calls from several host threads take turns on the one
+    // link. Recursive: an event listener or a message box that calls back
+    // into the reader on the same thread goes on.
+    std::recursive_mutex lock;
+    Connection connection;
+    OnceSetting beepEnabled;
+    OnceSetting readCardEventSwitch;  // readCard's copy of notify_2nd_read_event
+    OnceSetting readEventSwitch;      // read's copy
+};
+
+// The one state of this load of the plug-in. The registrar builds it before
+// the reader, so it outlives the reader.
+ReaderState& readerState();
+
+template <typename Fill>
+unsigned int onceValue(OnceSetting& setting, Fill fill) {
+    if (!setting) setting = fill();
+    return *setting;
+}
+
+}  // namespace vorn
