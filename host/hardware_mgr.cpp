@@ -74,6 +74,7 @@ bool CHardwareMgr::isUsbUsed(int port) {
 
 bool CHardwareMgr::setComUsed(int port, bool used) {
     host_internal::recordPort(setterLine("setComUsed", port, used), {"setComUsed", port, used});
+    host_internal::runPortSetterHook({"setComUsed", port, used});
     std::lock_guard<std::mutex> lock(managerMutex());
     if (used) {
         comUsed_.insert(port);
@@ -85,6 +86,7 @@ bool CHardwareMgr::setComUsed(int port, bool used) {
 
 bool CHardwareMgr::setUsbUsed(int port, bool used) {
     host_internal::recordPort(setterLine("setUsbUsed", port, used), {"setUsbUsed", port, used});
+    host_internal::runPortSetterHook({"setUsbUsed", port, used});
     std::lock_guard<std::mutex> lock(managerMutex());
     if (used) {
         usbUsed_.insert(port);

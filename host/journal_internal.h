@@ -18,5 +18,7 @@ void recordMessageBox(const std::string& line, const host_seam::MessageBoxCall& 
 void recordTranslate(const std::string& line, const host_seam::TranslateCall& call);
 void recordFileMove(const std::string& line, const host_seam::FileMoveCall& call);
 void recordEvent(const std::string& line, const host_seam::EventCall& call);
+// Runs the hook that tests install with host_seam::setPortSetterHook.
+void runPortSetterHook(const host_seam::PortCall& call);
 
 }  // namespace host_internal

@@ -90,7 +90,24 @@ void setJournalEnabled(bool enabled) {
 
 void note(const std::string& line) { host_internal::recordCall(line); }
 
+namespace {
+std::mutex& hookMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+PortSetterHook& portSetterHook() {
+    static PortSetterHook hook;
+    return hook;
+}
+}  // namespace
+
+void setPortSetterHook(PortSetterHook hook) {
+    std::lock_guard<std::mutex> lock(hookMutex());
+    portSetterHook() = std::move(hook);
+}
+
 void resetHost() {
+    setPortSetterHook(PortSetterHook{});
     g_systemLanguageCode = 936;
     g_enableTranslate = 0;
     clearTranslations();
@@ -102,3 +119,16 @@ void resetHost() {
 }
 
 }  // namespace host_seam
+
+namespace host_internal {
+
+void runPortSetterHook(const host_seam::PortCall& call) {
+    host_seam::PortSetterHook hook;
+    {
+        std::lock_guard<std::mutex> lock(host_seam::hookMutex());
+        hook = host_seam::portSetterHook();
+    }
+    if (hook) hook(call);
+}
+
+}  // namespace host_internal

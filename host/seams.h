@@ -69,9 +69,15 @@ using MessageBoxDisplay =
 // standard-error display. Every box is journaled either way.
 HOST_API void setMessageBoxDisplay(MessageBoxDisplay display);
 
+using PortSetterHook = std::function<void(const PortCall& call)>;
+// Called by setComUsed and setUsbUsed after journaling and before storing
+// the claim. A hook that throws makes the setter throw, as a host's own
+// registry might; an empty hook restores the plain setters.
+HOST_API void setPortSetterHook(PortSetterHook hook);
+
 // Back to the state of a freshly started host: language 936, translation
 // off, no translations, no devices or claims, no listeners, empty journal,
-// standard display.
+// standard display, plain port setters.
 HOST_API void resetHost();
 
 }  // namespace host_seam

@@ -1,6 +1,8 @@
 #include "readers/simulated/reader_state.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/platform.h"
@@ -26,6 +28,27 @@ DevicePaths findDevicePaths() {
     paths.photo = platform::nativePath(prefix + "zp.bmp");
     paths.missingPhoto = platform::nativePath(prefix + "missing\\zp.bmp");
     return paths;
+}
+
+// A caller must never reach a library whose static objects are gone, as
+// happens when a host calls in during its own exit after the system has torn
+// the library down. Such a call ends the process at once with this code, so
+// the caller's test sees it whatever the call would have touched.
+constexpr int kCalledAfterTeardown = 3;
+
+// Built when the library loads, before any other object of it, so it is
+// destroyed after all of them. The flag itself needs no destruction.
+bool tornDown = false;
+struct TeardownWatch {
+    ~TeardownWatch() { tornDown = true; }
+} teardownWatch;
+
+void refuseCallAfterTeardown(const char* entryName) {
+    if (!tornDown) return;
+    std::fprintf(stderr, "simulated reader: %s called after the library was torn down\n",
+                 entryName);
+    std::fflush(stderr);
+    std::_Exit(kCalledAfterTeardown);
 }
 
 struct ReaderState {
@@ -54,7 +77,7 @@ const DevicePaths& devicePaths() {
 }
 
 Call::Call(const char* entryName)
-    : paths_(devicePaths()),
+    : paths_((refuseCallAfterTeardown(entryName), devicePaths())),
       scenario_(loadScenarioAndWait(paths_)),
       lock_(reader().mutex),
       line_(entryName) {}

@@ -2,6 +2,8 @@
 // search, the claims in the device manager and the release of everything.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "expected_texts.h"
 #include "platform/platform.h"
 #include "plugin_fixture.h"
@@ -248,6 +250,20 @@ TEST_F(ConnectionTest, InitialisingTwiceClosesTheFirstPortBeforeSearching) {
     EXPECT_EQ(portRegistryCalls(hostCalls()),
               (std::vector<std::string>{"setUsbUsed(1001,0)", "isUsbUsed(1001)=0",
                                         "setUsbUsed(1001,1)"}));
+}
+
+TEST_F(ConnectionTest, PortOpenedBeforeAFailedClaimIsStillClosed) {
+    host_seam::setPortSetterHook([](const host_seam::PortCall& call) {
+        if (call.used) throw std::runtime_error("port registry refused the claim");
+    });
+    EXPECT_THROW(device().initialize(), std::runtime_error);
+    host_seam::setPortSetterHook({});
+    workspace.clearTrace();
+
+    device().terminate_impl();
+
+    EXPECT_EQ(workspace.trace(), (std::vector<std::string>{"VRN_Close(1001) = 1"}));
+    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
 }
 
 TEST_F(ConnectionTest, TerminatingWithoutAnOpenPortCallsNoVendorEntry) {

@@ -147,12 +147,19 @@ TEST_F(IcReadTest, WithoutTheLibraryReadAndWriteFail) {
     workspace.clearTrace();
     std::uint8_t block[16] = {};
     EXPECT_EQ(read(), -1);
+    EXPECT_EQ(data, "");  // cleared, as by every failed poll
     EXPECT_EQ(ic().write(0, data, 4, false, nullptr, block, 16, nullptr), -1);
     EXPECT_TRUE(workspace.trace().empty());
     EXPECT_TRUE(sleeps.sleeps.empty());
 }
 
 // --- write, password and the fixed answers ----------------------------------
+
+TEST_F(IcReadTest, WriteWithoutDataCallsNothing) {
+    start("", "");
+    EXPECT_EQ(ic().write(0, data, 4, false, nullptr, nullptr, 16, nullptr), -1);
+    EXPECT_TRUE(workspace.trace().empty());
+}
 
 TEST_F(IcReadTest, WriteSucceedsOnlyWhenTheVendorAnswers1) {
     const std::pair<const char*, int> cases[] = {{"1", 0}, {"0", -1}, {"2", -1}, {"255", -1}};

@@ -278,6 +278,9 @@ TEST_F(TypedReadTest, FilledListGetsItsPhotoNameFromThisRead) {
     EXPECT_EQ(fields[17], kIdentityNumber);
     EXPECT_EQ(reader2nd().getHeadFileName(), kPhotoName);
     EXPECT_TRUE(std::filesystem::exists(workspace.resolve(kPhotoName)));
+    // The event carries this card's 13 entries, not the caller's list.
+    ASSERT_EQ(events.events.size(), 1u);
+    EXPECT_EQ(events.events[0].fields, identityFieldsCp936());
 }
 
 TEST_F(TypedReadTest, UnterminatedFieldsAreCutAtTheirWidth) {

@@ -52,8 +52,21 @@ DeviceWorkspace::DeviceWorkspace(std::string folder)
     platform::changeDirectory(root_.string());
 }
 
+DeviceWorkspace::DeviceWorkspace(std::string folder, fs::path root)
+    : folder_(std::move(folder)),
+      root_(std::move(root)),
+      previousDirectory_(platform::currentDirectory()),
+      keepRoot_(true) {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+    fs::create_directories(deviceDirectory());
+    fs::create_directories(imgDirectory());
+    platform::changeDirectory(root_.string());
+}
+
 DeviceWorkspace::~DeviceWorkspace() {
     platform::changeDirectory(previousDirectory_);
+    if (keepRoot_) return;
     std::error_code ignored;
     fs::remove_all(root_, ignored);
 }

@@ -15,6 +15,9 @@ std::filesystem::path binDirectory();
 class DeviceWorkspace {
   public:
     explicit DeviceWorkspace(std::string folder = "VORN");
+    // A host folder at root, which stays when the workspace ends, for a
+    // check that runs after the process.
+    DeviceWorkspace(std::string folder, std::filesystem::path root);
     ~DeviceWorkspace();
     DeviceWorkspace(const DeviceWorkspace&) = delete;
     DeviceWorkspace& operator=(const DeviceWorkspace&) = delete;
@@ -42,6 +45,7 @@ class DeviceWorkspace {
     std::string folder_;
     std::filesystem::path root_;
     std::string previousDirectory_;
+    bool keepRoot_ = false;
 };
 
 void writeFile(const std::filesystem::path& path, const std::string& text);
