@@ -12,8 +12,10 @@ target_compile_options(vorn_options INTERFACE -Wall -Wextra -Wpedantic)
 # the sources stay UTF-8.
 add_library(vorn_cp936 INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  # clang knows no GBK execution charset. Only the fuzz build uses clang, and
-  # no fuzzed code looks at the few Chinese literals.
+  # clang knows no GBK execution charset, so its texts are UTF-8. Only the
+  # fuzz build uses clang: it compiles the plug-in's objects, and no fuzzed
+  # code looks at the few Chinese literals. The module itself refuses such a
+  # build (hardware_vorn/code_page_guard.cpp).
   target_compile_options(vorn_cp936 INTERFACE -finput-charset=UTF-8)
 else()
   target_compile_options(vorn_cp936 INTERFACE -finput-charset=UTF-8 -fexec-charset=GBK)

@@ -44,17 +44,20 @@ TranslationState& state() {
     return *instance;
 }
 
-// The code of a table line: an optional '-' and decimal digits within the
-// range of int, nothing else.
+// The code of a table line: an optional '-' and decimal digits whose value
+// is within the range of int, nothing else. Leading zeros count for nothing.
 std::optional<int> parseCode(const std::string& key) {
-    std::size_t i = (!key.empty() && key[0] == '-') ? 1 : 0;
-    if (i == key.size() || key.size() - i > 10) return std::nullopt;
-    for (std::size_t j = i; j < key.size(); ++j) {
+    const bool negative = !key.empty() && key[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    if (first == key.size()) return std::nullopt;
+    const long long limit = negative ? -static_cast<long long>(INT32_MIN) : INT32_MAX;
+    long long value = 0;
+    for (std::size_t j = first; j < key.size(); ++j) {
         if (key[j] < '0' || key[j] > '9') return std::nullopt;
+        value = value * 10 + (key[j] - '0');
+        if (value > limit) return std::nullopt;
     }
-    const long long value = std::strtoll(key.c_str(), nullptr, 10);
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return static_cast<int>(value);
+    return static_cast<int>(negative ? -value : value);
 }
 
 }  // namespace

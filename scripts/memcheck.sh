@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 bin="${MEMCHECK_BUILD_DIR:-build/native}/bin"
 logs="${MEMCHECK_LOG_DIR:-build/memcheck}"
-suites=(plugin_tests card_records_tests plugin_linked_tests fault_matrix_tests
+suites=(host_tests plugin_tests card_records_tests plugin_linked_tests fault_matrix_tests
         host_program_tests tracing_library_tests)
 demo_types=(em mifare id)
 valgrind_options=(--error-exitcode=1 --leak-check=full

@@ -2,6 +2,8 @@
 // names.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -166,6 +168,11 @@ struct CardNameCase {
     HW_CARD_TYPE type;
     std::string cp936;
 };
+
+// gtest would otherwise print the case's raw bytes, padding included.
+void PrintTo(const CardNameCase& c, std::ostream* out) {
+    *out << "card type " << static_cast<int>(c.type);
+}
 
 class CardName : public testing::TestWithParam<CardNameCase> {};
 

@@ -1,6 +1,8 @@
 // The INI parser (host/ini_file.h).
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "host/ini_file.h"
@@ -131,6 +133,9 @@ struct IntCase {
     const char* text;
     unsigned int expected;
 };
+
+// gtest would otherwise print the case's raw bytes, padding included.
+void PrintTo(const IntCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class IniIntValue : public testing::TestWithParam<IntCase> {};
 

@@ -67,6 +67,32 @@ TEST_F(Translation, LoadsATableFile) {
     EXPECT_EQ(translateCode("project/hardware_vorn/hardware_VORN", 1001, "x"), "x");
 }
 
+// A code is read by its value: leading zeros do not make it too long, and
+// only a value outside int is refused.
+TEST_F(Translation, CodesAreReadByTheirValue) {
+    const std::string path = dir.write("codes.ini",
+                                       "[k]\n"
+                                       "00000000043=padded\n"
+                                       "-000000000007=padded negative\n"
+                                       "2147483647=largest\n"
+                                       "-2147483648=smallest\n"
+                                       "2147483648=too large\n"
+                                       "-2147483649=too small\n"
+                                       "99999999999999999999999=far too large\n"
+                                       "-=no digits\n"
+                                       "4x=not a number\n");
+    ASSERT_TRUE(loadTranslationTable(path));
+    const std::pair<int, std::string> cases[] = {
+        {43, "padded"},
+        {-7, "padded negative"},
+        {INT32_MAX, "largest"},
+        {INT32_MIN, "smallest"},
+        {4, "x"},
+        {0, "x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(translateCode("k", c.first, "x"), c.second) << c.first;
+}
+
 TEST_F(Translation, LaterLoadsAddAndReplace) {
     setTranslation(kPluginKey, 1, "one");
     setTranslation(kPluginKey, 2, "two");

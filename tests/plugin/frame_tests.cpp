@@ -93,7 +93,7 @@ TEST_F(FrameTest, FileNamesAndScanAnswerTheirFixedValues) {
 
 TEST_F(FrameTest, NameThroughTheDeviceBaseIsTheHostsAnswer) {
     const IHardware& base = device();
-    EXPECT_NE(base.getHardwareName(), kText44);
+    EXPECT_EQ(base.getHardwareName(), kHostDeviceName);
 }
 
 TEST_F(FrameTest, DeviceUniqueIdIsEmptyThroughBothTables) {

@@ -14,11 +14,6 @@ constexpr const char* kPhotoName = kIdentityPhotoName;
 
 class IcReadTest : public PluginTest {
   protected:
-    void start(const std::string& config, const std::string& cards) {
-        workspace.writeConfig(config);
-        workspace.writeScenario("port = 1001\n" + cards);
-        ASSERT_TRUE(initializeAndClear());
-    }
     int read(int block = kAskForNumber) {
         return ic().read(data, block, false, nullptr, nullptr, 0, nullptr);
     }

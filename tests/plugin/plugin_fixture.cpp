@@ -24,6 +24,12 @@ bool PluginTest::initializeAndClear() {
     return initialized;
 }
 
+void PluginTest::start(const std::string& config, const std::string& cards) {
+    workspace.writeConfig(config);
+    workspace.writeScenario("port = 1001\n" + cards);
+    ASSERT_TRUE(initializeAndClear());
+}
+
 void PluginTest::clearRecords() {
     host_seam::clearJournal();
     workspace.clearTrace();

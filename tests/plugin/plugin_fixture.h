@@ -29,6 +29,9 @@ class PluginTest : public ::testing::Test, private FreshHost {
 
     // Initialises through the device base and forgets what that recorded.
     bool initializeAndClear();
+    // The same, with these settings and a reader on USB 1001 holding these
+    // cards.
+    void start(const std::string& config, const std::string& cards);
     void clearRecords();
 
     std::vector<std::string> hostCalls() const { return host_seam::journal().calls; }

@@ -21,10 +21,7 @@ constexpr int kAskForNumber = -1;
 
 class ThreadTest : public PluginTest {
   protected:
-    void SetUp() override {
-        workspace.writeScenario(std::string("port = 1001\nem_card = 7\n") + kIdentityScenario);
-        ASSERT_TRUE(initializeAndClear());
-    }
+    void SetUp() override { start("", std::string("em_card = 7\n") + kIdentityScenario); }
 };
 
 // Runs each body on its own thread until the time is up.

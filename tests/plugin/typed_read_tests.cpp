@@ -28,12 +28,6 @@ std::vector<std::string> numberFields(const std::string& number) {
 
 class TypedReadTest : public PluginTest {
   protected:
-    // Initialises with these settings and a reader holding these cards.
-    void start(const std::string& config, const std::string& cards) {
-        workspace.writeConfig(config);
-        workspace.writeScenario("port = 1001\n" + cards);
-        ASSERT_TRUE(initializeAndClear());
-    }
     bool readCard(HW_CARD_TYPE type, bool showMessages = true) {
         return reader2nd().readCard(fields, type, showMessages, 0);
     }
