@@ -16,12 +16,15 @@ namespace {
 constexpr int kUsage = 64;
 constexpr int kFailed = 1;
 
+// Neither is destroyed: the host just ends, with the plug-in loaded.
+vorn_test::DeviceWorkspace* workspace = nullptr;
+vorn_test::LoadedPlugin* plugin = nullptr;
+
 int run(const std::filesystem::path& root) {
-    // Neither is destroyed: the host just ends.
-    auto* workspace = new vorn_test::DeviceWorkspace("VORN", root);
+    workspace = new vorn_test::DeviceWorkspace("VORN", root);
     workspace->installReader();
     workspace->writeScenario("port = 1001\n");
-    auto* plugin = new vorn_test::LoadedPlugin("VORN");
+    plugin = new vorn_test::LoadedPlugin("VORN");
     if (!plugin->loaded() || !plugin->device().initialize()) {
         std::fprintf(stderr, "the reader did not initialise\n");
         return kFailed;
