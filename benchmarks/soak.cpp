@@ -17,7 +17,7 @@
 #include "benchmarks/host_harness.h"
 #include "host/seams.h"
 #include "host/services.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "sample_cards.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "host/journal_internal.h"
 #include "host/seams.h"
 #include "host/translation.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace {
 

@@ -1,12 +1,7 @@
-// POSIX implementation of the platform layer: dlopen, nanosleep, iconv.
+// POSIX implementation of the platform core: dlopen, nanosleep, rename, read.
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <iconv.h>
-#include <limits.h>
-#include <link.h>
-#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,16 +11,38 @@
 #include <ctime>
 
 #include "platform/platform.h"
+#include "platform/sleep_hook.h"
 
 namespace platform {
 
+namespace {
+Entry entryFromSymbol(void* symbol) {
+    Entry entry = nullptr;
+    static_assert(sizeof entry == sizeof symbol, "function and data pointers differ in size");
+    std::memcpy(&entry, &symbol, sizeof entry);
+    return entry;
+}
+}  // namespace
+
 namespace detail {
-void realSleep(std::uint32_t milliseconds) {
+
+void systemSleep(std::uint32_t milliseconds) {
     timespec remaining{static_cast<time_t>(milliseconds / 1000),
                        static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
     }
 }
+
+SleepHook findProgramSleepHook() {
+    // dlopen(nullptr) is the main program; a program exports the hook with
+    // --export-dynamic-symbol (platform/CMakeLists.txt).
+    void* program = dlopen(nullptr, RTLD_NOW);
+    if (program == nullptr) return nullptr;
+    const Entry entry = entryFromSymbol(dlsym(program, kSleepHookName));
+    dlclose(program);
+    return reinterpret_cast<SleepHook>(entry);
+}
+
 }  // namespace detail
 
 std::string nativePath(const std::string& path) {
@@ -42,22 +59,11 @@ LibraryHandle loadLibrary(const std::string& path) {
 
 Entry findEntry(LibraryHandle library, const char* name) {
     if (library == nullptr) return nullptr;
-    void* symbol = dlsym(library, name);
-    Entry entry = nullptr;
-    static_assert(sizeof entry == sizeof symbol, "function and data pointers differ in size");
-    std::memcpy(&entry, &symbol, sizeof entry);
-    return entry;
+    return entryFromSymbol(dlsym(library, name));
 }
 
 void releaseLibrary(LibraryHandle library) {
     if (library != nullptr) dlclose(library);
-}
-
-bool isLibraryLoaded(const std::string& path) {
-    void* handle = dlopen(nativePath(path).c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) return false;
-    dlclose(handle);  // balances the reference that RTLD_NOLOAD took
-    return true;
 }
 
 std::uint32_t networkToHost32(std::uint32_t value) { return ntohl(value); }
@@ -67,11 +73,6 @@ bool moveFile(const std::string& source, const std::string& target, bool replace
     const std::string to = nativePath(target);
     if (!replace && access(to.c_str(), F_OK) == 0) return false;
     return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool fileExists(const std::string& path) {
-    struct stat info {};
-    return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
@@ -91,112 +92,5 @@ std::optional<std::string> regularFilePrefix(const std::string& path, std::size_
     close(fd);
     return prefix;
 }
-
-namespace {
-std::string resolvedPath(const char* path) {
-    char resolved[PATH_MAX];
-    return realpath(path, resolved) != nullptr ? std::string(resolved) : std::string(path);
-}
-}  // namespace
-
-struct ModuleSearch {
-    std::uintptr_t address = 0;
-    bool found = false;
-    bool isMainProgram = false;
-    std::string name;
-};
-
-int findModuleOf(dl_phdr_info* info, size_t, void* data) {
-    auto* search = static_cast<ModuleSearch*>(data);
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-        if (segment.p_type != PT_LOAD) continue;
-        const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
-        if (search->address >= start && search->address < start + segment.p_memsz) {
-            search->found = true;
-            // The main program is listed with an empty name.
-            search->isMainProgram = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
-            search->name = search->isMainProgram ? "" : info->dlpi_name;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-std::string modulePathOf(const void* addressInModule) {
-    ModuleSearch search;
-    search.address = reinterpret_cast<std::uintptr_t>(addressInModule);
-    dl_iterate_phdr(findModuleOf, &search);
-    if (!search.found) return {};
-    return resolvedPath(search.isMainProgram ? "/proc/self/exe" : search.name.c_str());
-}
-
-std::string sharedLibraryFileName(const std::string& name) { return name + ".so"; }
-
-std::string currentDirectory() {
-    char buffer[PATH_MAX];
-    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
-}
-
-bool changeDirectory(const std::string& path) { return chdir(nativePath(path).c_str()) == 0; }
-
-std::size_t heapBytesInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    // Chunks in use in the arenas plus the blocks malloc mapped on its own.
-    return info.uordblks + info.hblkhd;
-}
-
-std::size_t openHandleCount() {
-    DIR* fds = opendir("/proc/self/fd");
-    if (fds == nullptr) return 0;
-    std::size_t count = 0;
-    while (const dirent* entry = readdir(fds)) {
-        if (entry->d_name[0] != '.') ++count;
-    }
-    closedir(fds);
-    return count - 1;  // the listing's own descriptor
-}
-
-namespace {
-int countModule(dl_phdr_info*, size_t, void* data) {
-    ++*static_cast<std::size_t*>(data);
-    return 0;
-}
-}  // namespace
-
-std::size_t loadedModuleCount() {
-    std::size_t count = 0;
-    dl_iterate_phdr(countModule, &count);
-    return count;
-}
-
-namespace {
-std::string convert(const std::string& text, const char* to, const char* from) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-    std::string out;
-    out.reserve(text.size() * 2);
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<size_t>(outPtr - buffer));
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            // An invalid or truncated sequence: mark it and go on.
-            out.push_back('?');
-            ++in;
-            --inLeft;
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-}  // namespace
-
-std::string cp936ToUtf8(const std::string& text) { return convert(text, "UTF-8", "GBK"); }
-std::string utf8ToCp936(const std::string& text) { return convert(text, "GBK", "UTF-8"); }
 
 }  // namespace platform

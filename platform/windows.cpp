@@ -1,21 +1,26 @@
-// Windows implementation of the platform layer: LoadLibraryA, Sleep,
-// MultiByteToWideChar.
-// winsock2.h must come before windows.h, and tlhelp32.h after it.
+// Windows implementation of the platform core: LoadLibraryA, Sleep,
+// MoveFileExA, ReadFile, ntohl.
+// winsock2.h must come before windows.h.
 // clang-format off
 #include <winsock2.h>
 #include <windows.h>
-#include <tlhelp32.h>
 // clang-format on
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/platform.h"
+#include "platform/sleep_hook.h"
 
 namespace platform {
 
 namespace detail {
-void realSleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+void systemSleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+SleepHook findProgramSleepHook() {
+    // A null module name is the process's executable.
+    return reinterpret_cast<SleepHook>(reinterpret_cast<void (*)()>(
+        ::GetProcAddress(::GetModuleHandleA(nullptr), kSleepHookName)));
+}
+
 }  // namespace detail
 
 std::string nativePath(const std::string& path) { return path; }
@@ -33,24 +38,11 @@ void releaseLibrary(LibraryHandle library) {
     if (library != nullptr) ::FreeLibrary(static_cast<HMODULE>(library));
 }
 
-bool isLibraryLoaded(const std::string& path) {
-    // GetModuleHandle wants the full path or the base name of a loaded module.
-    char full[MAX_PATH];
-    DWORD length = ::GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-    const char* name = (length > 0 && length < MAX_PATH) ? full : path.c_str();
-    return ::GetModuleHandleA(name) != nullptr;
-}
-
 std::uint32_t networkToHost32(std::uint32_t value) { return ntohl(value); }
 
 bool moveFile(const std::string& source, const std::string& target, bool replace) {
     DWORD flags = MOVEFILE_COPY_ALLOWED | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     return ::MoveFileExA(source.c_str(), target.c_str(), flags) != 0;
-}
-
-bool fileExists(const std::string& path) {
-    DWORD attributes = ::GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
@@ -77,134 +69,5 @@ std::optional<std::string> regularFilePrefix(const std::string& path, std::size_
     ::CloseHandle(file);
     return prefix;
 }
-
-std::string modulePathOf(const void* addressInModule) {
-    HMODULE module = nullptr;
-    if (!::GetModuleHandleExA(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            static_cast<LPCSTR>(addressInModule), &module)) {
-        return {};
-    }
-    char buffer[MAX_PATH];
-    DWORD length = ::GetModuleFileNameA(module, buffer, MAX_PATH);
-    return std::string(buffer, length);
-}
-
-std::string sharedLibraryFileName(const std::string& name) { return name + ".dll"; }
-
-std::string currentDirectory() {
-    char buffer[MAX_PATH];
-    DWORD length = ::GetCurrentDirectoryA(MAX_PATH, buffer);
-    return std::string(buffer, length);
-}
-
-bool changeDirectory(const std::string& path) { return ::SetCurrentDirectoryA(path.c_str()) != 0; }
-
-namespace {
-std::size_t busyBytes(HANDLE heap) {
-    std::size_t total = 0;
-    if (!::HeapLock(heap)) return 0;
-    PROCESS_HEAP_ENTRY entry{};
-    while (::HeapWalk(heap, &entry)) {
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) total += entry.cbData;
-    }
-    ::HeapUnlock(heap);
-    return total;
-}
-}  // namespace
-
-std::size_t heapBytesInUse() {
-    // Allocated before the walk: the list lives on one of the walked heaps.
-    const DWORD wanted = ::GetProcessHeaps(0, nullptr);
-    std::vector<HANDLE> heaps(wanted);
-    const DWORD count = std::min(::GetProcessHeaps(wanted, heaps.data()), wanted);
-    std::size_t total = 0;
-    for (DWORD i = 0; i < count; ++i) total += busyBytes(heaps[i]);
-    return total;
-}
-
-namespace {
-// One entry of the system's handle list (NtQuerySystemInformation, class 16).
-struct SystemHandleEntry {
-    ULONG processId;
-    UCHAR objectType;
-    UCHAR flags;
-    USHORT handle;
-    PVOID object;
-    ACCESS_MASK access;
-};
-struct SystemHandleList {
-    ULONG count;
-    SystemHandleEntry entries[1];
-};
-using QuerySystemInformation = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
-constexpr ULONG kSystemHandleInformation = 16;
-constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-constexpr std::size_t kFirstListBytes = 1 << 16;
-constexpr std::size_t kLargestListBytes = 1 << 28;
-
-// This process's entries in the system's handle list.
-std::size_t handlesInSystemList() {
-    const auto query = reinterpret_cast<QuerySystemInformation>(reinterpret_cast<void (*)()>(
-        ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-    if (query == nullptr) return 0;
-    std::vector<unsigned char> buffer(kFirstListBytes);
-    LONG status = kInfoLengthMismatch;
-    while (buffer.size() <= kLargestListBytes &&
-           (status = query(kSystemHandleInformation, buffer.data(),
-                           static_cast<ULONG>(buffer.size()), nullptr)) == kInfoLengthMismatch) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (status != 0) return 0;
-    const auto* list = reinterpret_cast<const SystemHandleList*>(buffer.data());
-    const ULONG self = ::GetCurrentProcessId();
-    std::size_t count = 0;
-    for (ULONG i = 0; i < list->count; ++i) count += list->entries[i].processId == self;
-    return count;
-}
-}  // namespace
-
-std::size_t openHandleCount() {
-    DWORD count = 0;
-    // A process always holds some handles: 0 is wine, which does not count
-    // them here but does keep the system's list.
-    if (::GetProcessHandleCount(::GetCurrentProcess(), &count) && count > 0) return count;
-    return handlesInSystemList();
-}
-
-std::size_t loadedModuleCount() {
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
-    std::size_t count = 0;
-    MODULEENTRY32 module{};
-    module.dwSize = sizeof module;
-    for (BOOL more = ::Module32First(snapshot, &module); more;
-         more = ::Module32Next(snapshot, &module)) {
-        ++count;
-    }
-    ::CloseHandle(snapshot);
-    return count;
-}
-
-namespace {
-std::string convert(const std::string& text, UINT from, UINT to) {
-    if (text.empty()) return {};
-    int wideLength =
-        ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (wideLength <= 0) return text;
-    std::vector<wchar_t> wide(static_cast<size_t>(wideLength));
-    ::MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          wideLength);
-    int length =
-        ::WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(to, 0, wide.data(), wideLength, &out[0], length, nullptr, nullptr);
-    return out;
-}
-constexpr UINT kCodePageGbk = 936;
-}  // namespace
-
-std::string cp936ToUtf8(const std::string& text) { return convert(text, kCodePageGbk, CP_UTF8); }
-std::string utf8ToCp936(const std::string& text) { return convert(text, CP_UTF8, kCodePageGbk); }
 
 }  // namespace platform

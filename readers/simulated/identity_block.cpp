@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "vendor/vrn_api.h"
 
 namespace simulated {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace simulated {
 

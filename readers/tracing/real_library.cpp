@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/tooling.h"
 #include "readers/tracing/settings.h"
 
 namespace tracing {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "expected_texts.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace fs = std::filesystem;
 

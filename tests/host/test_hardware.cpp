@@ -11,7 +11,7 @@
 #include "host/hardware.h"
 #include "host/seams.h"
 #include "plain_device.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "expected_texts.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "plugin_fixture.h"
 #include "vendor/vrn_api.h"
 

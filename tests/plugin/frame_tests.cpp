@@ -5,7 +5,7 @@
 
 #include "expected_texts.h"
 #include "host/translation.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "plugin_fixture.h"
 
 namespace vorn_test {

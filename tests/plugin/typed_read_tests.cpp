@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_texts.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "plugin_fixture.h"
 
 namespace vorn_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "vendor/vrn_api.h"
 
 namespace sim_test {

@@ -1,7 +1,7 @@
 #include "loaded_plugin.h"
 
 #include "device_workspace.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace vorn_test {
 

@@ -2,7 +2,7 @@
 
 #include "host/seams.h"
 #include "host/services.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace vorn_test {
 

@@ -11,7 +11,7 @@
 #include "host/seams.h"
 #include "json_reader.h"
 #include "loaded_plugin.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "recorders.h"
 #include "sample_cards.h"
 #include "tools/vorn_host/host_program.h"

@@ -14,7 +14,7 @@
 #include "device_workspace.h"
 #include "host/seams.h"
 #include "loaded_plugin.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "recorders.h"
 #include "sample_cards.h"
 #include "vendor/vrn_api.h"

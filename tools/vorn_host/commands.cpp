@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "hardware_vorn/CCardAccessor_VORN.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace vorn_host {
 

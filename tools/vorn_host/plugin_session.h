@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/hardware.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "tools/vorn_host/output.h"
 
 namespace vorn_host {
