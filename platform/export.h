@@ -6,8 +6,12 @@
 #define VORN_DLL_EXPORT __declspec(dllexport)
 #define VORN_DLL_IMPORT __declspec(dllimport)
 #define VORN_STDCALL __stdcall
+// Exported when the module's export list names it: the .def file decides.
+#define VORN_LISTED_EXPORT
 #else
 #define VORN_DLL_EXPORT __attribute__((visibility("default")))
 #define VORN_DLL_IMPORT __attribute__((visibility("default")))
 #define VORN_STDCALL
+// Visible, and exported when the module's version script names it.
+#define VORN_LISTED_EXPORT VORN_DLL_EXPORT
 #endif

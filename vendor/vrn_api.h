@@ -4,34 +4,56 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/export.h"
 
 #define VRN_CALL VORN_STDCALL
 
+// The eleven entries, each once, in the order of the plug-in's entry table:
+// X(name, result, (parameters)). Everything that names the entries is made
+// from this list: the pointer types below, the name table, the plug-in's
+// bound-entry table, the signature checks of our own reader libraries, and
+// the export lists of their builds (readers/CMakeLists.txt reads the rows).
+// Comments on the rows:
+// - VRN_Init opens the port and answers whether the reader is there.
+// - VRN_Beep2: length in the library's own unit.
+// - VRN_LookupCard mode 2: EM card, number in buffer bytes 1..4 most
+//   significant first; mode 1: Mifare card, number in bytes 0..3 least
+//   significant first.
+// - VRN_ReadMefire reads an identity card into a 2048-byte buffer; 1 or more
+//   is success.
+// - VRN_WriteMefire: only a result of 1 counts as written.
+// clang-format off
+#define VRN_ENTRIES(X)                                                                   \
+    X(VRN_Init, VRN_BOOL, (int port, int baud))                                          \
+    X(VRN_Close, VRN_BOOL, (int port))                                                   \
+    X(VRN_Beep2, VRN_BOOL, (std::uint8_t length))                                        \
+    X(VRN_Led, VRN_BOOL, (std::uint8_t led))                                             \
+    X(VRN_LoadKey, VRN_BOOL, (std::uint8_t mode, std::uint8_t sector, std::uint8_t* key)) \
+    X(VRN_LookupCard, VRN_BOOL, (int mode, std::uint8_t* buffer16, std::uint8_t* status)) \
+    X(VRN_Authenticate, VRN_BOOL, (std::uint8_t mode, std::uint8_t sector))              \
+    X(VRN_ReadMefire, int, (int what, std::uint8_t* buffer2048))                         \
+    X(VRN_WriteMefire, VRN_BOOL, (int block, std::uint8_t* data))                        \
+    X(VRN_GT_Halt, VRN_BOOL, ())                                                         \
+    X(VRN_GT_Reset, VRN_BOOL, ())
+// clang-format on
+
 extern "C" {
 using VRN_BOOL = std::uint8_t;
 
-// Opens the port and answers whether the reader is there.
-using VRN_Init_t = VRN_BOOL(VRN_CALL*)(int port, int baud);
-using VRN_Close_t = VRN_BOOL(VRN_CALL*)(int port);
-// length in the library's own unit.
-using VRN_Beep2_t = VRN_BOOL(VRN_CALL*)(std::uint8_t length);
-using VRN_Led_t = VRN_BOOL(VRN_CALL*)(std::uint8_t led);
-using VRN_LoadKey_t = VRN_BOOL(VRN_CALL*)(std::uint8_t mode, std::uint8_t sector,
-                                          std::uint8_t* key);
-// mode 2: EM card, number in buffer bytes 1..4 most significant first.
-// mode 1: Mifare card, number in bytes 0..3 least significant first.
-using VRN_LookupCard_t = VRN_BOOL(VRN_CALL*)(int mode, std::uint8_t* buffer16,
-                                             std::uint8_t* status);
-using VRN_Authenticate_t = VRN_BOOL(VRN_CALL*)(std::uint8_t mode, std::uint8_t sector);
-// Reads an identity card into a 2048-byte buffer; 1 or more is success.
-using VRN_ReadMefire_t = int(VRN_CALL*)(int what, std::uint8_t* buffer2048);
-// Only a result of 1 counts as written.
-using VRN_WriteMefire_t = VRN_BOOL(VRN_CALL*)(int block, std::uint8_t* data);
-using VRN_GT_Halt_t = VRN_BOOL(VRN_CALL*)();
-using VRN_GT_Reset_t = VRN_BOOL(VRN_CALL*)();
+// VRN_Init_t and the others: the entries' pointer types.
+#define VRN_POINTER_TYPE(name, result, parameters) using name##_t = result(VRN_CALL*) parameters;
+VRN_ENTRIES(VRN_POINTER_TYPE)
+#undef VRN_POINTER_TYPE
 }
+
+// Placed after a library's own definitions of the entries: each has the
+// signature of the list.
+#define VRN_CHECK_SIGNATURE(name, result, parameters)        \
+    static_assert(std::is_same_v<decltype(&name), name##_t>, \
+                  #name " has the signature of the entry list");
+#define VRN_CHECK_SIGNATURES() VRN_ENTRIES(VRN_CHECK_SIGNATURE)
 
 namespace vendor {
 
@@ -41,12 +63,30 @@ constexpr int kLookupModeEm = 2;
 constexpr int kLookupModeMifare = 1;
 constexpr int kReadIdentityCard = 255;
 
-// The eleven names in the order of the plug-in's entry table.
-constexpr const char* kEntryNames[] = {
-    "VRN_Init",         "VRN_Close",      "VRN_Beep2",       "VRN_Led",
-    "VRN_LoadKey",      "VRN_LookupCard", "VRN_Authenticate", "VRN_ReadMefire",
-    "VRN_WriteMefire",  "VRN_GT_Halt",    "VRN_GT_Reset",
-};
+// Positions in the entry list: Entry::VRN_Init is 0, and so on.
+#define VRN_ENTRY_POSITION(name, result, parameters) name,
+enum class Entry { VRN_ENTRIES(VRN_ENTRY_POSITION) };
+#undef VRN_ENTRY_POSITION
+
+// The entries' exported names, in list order.
+#define VRN_ENTRY_NAME(name, result, parameters) #name,
+constexpr const char* kEntryNames[] = {VRN_ENTRIES(VRN_ENTRY_NAME)};
+#undef VRN_ENTRY_NAME
 constexpr int kEntryCount = sizeof(kEntryNames) / sizeof(kEntryNames[0]);
+
+constexpr const char* entryName(Entry entry) { return kEntryNames[static_cast<int>(entry)]; }
+
+// The pointer type of an entry: EntryType<Entry::VRN_Init> is VRN_Init_t.
+template <Entry E>
+struct EntryPointer;
+#define VRN_ENTRY_POINTER(name, result, parameters) \
+    template <>                                     \
+    struct EntryPointer<Entry::name> {              \
+        using type = name##_t;                      \
+    };
+VRN_ENTRIES(VRN_ENTRY_POINTER)
+#undef VRN_ENTRY_POINTER
+template <Entry E>
+using EntryType = typename EntryPointer<E>::type;
 
 }  // namespace vendor

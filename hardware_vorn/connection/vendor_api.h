@@ -9,41 +9,27 @@
 
 namespace vorn {
 
-// Indexes into VendorApi::entries, in the order of vendor::kEntryNames.
-enum VendorEntry {
-    kInit,
-    kClose,
-    kBeep2,
-    kLed,
-    kLoadKey,
-    kLookupCard,
-    kAuthenticate,
-    kReadMefire,
-    kWriteMefire,
-    kGtHalt,
-    kGtReset,
-};
-
 struct VendorApi {
     platform::LibraryHandle library = nullptr;
+    // In the order of the entry list (vendor/vrn_api.h).
     std::array<platform::Entry, vendor::kEntryCount> entries{};
 
     // True when every entry is resolved, so any of them may be called.
     bool bound() const;
 
-    VRN_Init_t init() const { return reinterpret_cast<VRN_Init_t>(entries[kInit]); }
-    VRN_Close_t close() const { return reinterpret_cast<VRN_Close_t>(entries[kClose]); }
-    VRN_Beep2_t beep2() const { return reinterpret_cast<VRN_Beep2_t>(entries[kBeep2]); }
-    VRN_LookupCard_t lookupCard() const {
-        return reinterpret_cast<VRN_LookupCard_t>(entries[kLookupCard]);
+    // The bound entry as its own pointer type.
+    template <vendor::Entry E>
+    vendor::EntryType<E> entry() const {
+        return reinterpret_cast<vendor::EntryType<E>>(entries[static_cast<int>(E)]);
     }
-    VRN_ReadMefire_t readMefire() const {
-        return reinterpret_cast<VRN_ReadMefire_t>(entries[kReadMefire]);
-    }
-    VRN_WriteMefire_t writeMefire() const {
-        return reinterpret_cast<VRN_WriteMefire_t>(entries[kWriteMefire]);
-    }
-    VRN_GT_Reset_t gtReset() const { return reinterpret_cast<VRN_GT_Reset_t>(entries[kGtReset]); }
+
+    VRN_Init_t init() const { return entry<vendor::Entry::VRN_Init>(); }
+    VRN_Close_t close() const { return entry<vendor::Entry::VRN_Close>(); }
+    VRN_Beep2_t beep2() const { return entry<vendor::Entry::VRN_Beep2>(); }
+    VRN_LookupCard_t lookupCard() const { return entry<vendor::Entry::VRN_LookupCard>(); }
+    VRN_ReadMefire_t readMefire() const { return entry<vendor::Entry::VRN_ReadMefire>(); }
+    VRN_WriteMefire_t writeMefire() const { return entry<vendor::Entry::VRN_WriteMefire>(); }
+    VRN_GT_Reset_t gtReset() const { return entry<vendor::Entry::VRN_GT_Reset>(); }
 };
 
 // ".\hardware\" + folder + "\ThirdInOne.dll", relative to the host's

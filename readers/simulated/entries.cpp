@@ -1,10 +1,11 @@
 // The eleven entries of ThirdInOne.dll. Each one reads the scenario, acts on
-// the one simulated reader and appends its trace line (see README.md).
+// the one simulated reader and appends its trace line (see README.md). A
+// build without one entry keeps the function but leaves it out of its
+// export list (readers/CMakeLists.txt).
 #include <cstring>
-#include <type_traits>
 
+#include "platform/export.h"
 #include "readers/simulated/bmp_photo.h"
-#include "readers/simulated/export_control.h"
 #include "readers/simulated/identity_block.h"
 #include "readers/simulated/lookup_buffer.h"
 #include "readers/simulated/reader_state.h"
@@ -37,40 +38,40 @@ std::string photoForRead(const Call& call) {
 
 extern "C" {
 
-SIM_EXPORT_VRN_Init VRN_BOOL VRN_CALL VRN_Init(int port, int baud) {
-    Call call("VRN_Init");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Init(int port, int baud) {
+    Call call(__func__);
     call.arg(port).arg(baud);
     return call.finish(call.open(port, baud) ? kTrue : kFalse);
 }
 
-SIM_EXPORT_VRN_Close VRN_BOOL VRN_CALL VRN_Close(int port) {
-    Call call("VRN_Close");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Close(int port) {
+    Call call(__func__);
     call.arg(port);
     return call.finish(call.close(port) ? kTrue : kFalse);
 }
 
-SIM_EXPORT_VRN_Beep2 VRN_BOOL VRN_CALL VRN_Beep2(std::uint8_t length) {
-    Call call("VRN_Beep2");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Beep2(std::uint8_t length) {
+    Call call(__func__);
     call.arg(length);
     return openPortAnswers(call);
 }
 
-SIM_EXPORT_VRN_Led VRN_BOOL VRN_CALL VRN_Led(std::uint8_t led) {
-    Call call("VRN_Led");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Led(std::uint8_t led) {
+    Call call(__func__);
     call.arg(led);
     return openPortAnswers(call);
 }
 
-SIM_EXPORT_VRN_LoadKey VRN_BOOL VRN_CALL VRN_LoadKey(std::uint8_t mode, std::uint8_t sector,
-                                                     std::uint8_t* /*key*/) {
-    Call call("VRN_LoadKey");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_LoadKey(std::uint8_t mode, std::uint8_t sector,
+                                                 std::uint8_t* /*key*/) {
+    Call call(__func__);
     call.arg(mode).arg(sector);
     return openPortAnswers(call);
 }
 
-SIM_EXPORT_VRN_LookupCard VRN_BOOL VRN_CALL VRN_LookupCard(int mode, std::uint8_t* buffer16,
-                                                           std::uint8_t* /*status*/) {
-    Call call("VRN_LookupCard");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_LookupCard(int mode, std::uint8_t* buffer16,
+                                                    std::uint8_t* /*status*/) {
+    Call call(__func__);
     call.arg(mode);
     const simulated::Scenario& scenario = call.scenario();
     if (!call.portOpen() || scenario.lookupFails || buffer16 == nullptr) {
@@ -87,15 +88,14 @@ SIM_EXPORT_VRN_LookupCard VRN_BOOL VRN_CALL VRN_LookupCard(int mode, std::uint8_
     return call.finish(kFalse);
 }
 
-SIM_EXPORT_VRN_Authenticate VRN_BOOL VRN_CALL VRN_Authenticate(std::uint8_t mode,
-                                                               std::uint8_t sector) {
-    Call call("VRN_Authenticate");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Authenticate(std::uint8_t mode, std::uint8_t sector) {
+    Call call(__func__);
     call.arg(mode).arg(sector);
     return openPortAnswers(call);
 }
 
-SIM_EXPORT_VRN_ReadMefire int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* buffer2048) {
-    Call call("VRN_ReadMefire");
+VORN_LISTED_EXPORT int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* buffer2048) {
+    Call call(__func__);
     call.arg(what);
     if (!call.portOpen() || buffer2048 == nullptr) return call.finish(kReadFailed);
     if (what != vendor::kReadIdentityCard) return call.finish(0);
@@ -110,34 +110,22 @@ SIM_EXPORT_VRN_ReadMefire int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* bu
     return call.finish(result);
 }
 
-SIM_EXPORT_VRN_WriteMefire VRN_BOOL VRN_CALL VRN_WriteMefire(int block, std::uint8_t* data) {
-    Call call("VRN_WriteMefire");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_WriteMefire(int block, std::uint8_t* data) {
+    Call call(__func__);
     call.arg(block).arg(simulated::hexBytes(data, kTracedWriteBytes));
     return call.finish(call.portOpen() ? call.scenario().writeResult : kFalse);
 }
 
-SIM_EXPORT_VRN_GT_Halt VRN_BOOL VRN_CALL VRN_GT_Halt() {
-    Call call("VRN_GT_Halt");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_GT_Halt() {
+    Call call(__func__);
     return openPortAnswers(call);
 }
 
-SIM_EXPORT_VRN_GT_Reset VRN_BOOL VRN_CALL VRN_GT_Reset() {
-    Call call("VRN_GT_Reset");
+VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_GT_Reset() {
+    Call call(__func__);
     return openPortAnswers(call);
 }
 
 }  // extern "C"
 
-// The signatures are the maker's, as the plug-in binds them.
-static_assert(std::is_same_v<decltype(&VRN_Init), VRN_Init_t>);
-static_assert(std::is_same_v<decltype(&VRN_Close), VRN_Close_t>);
-static_assert(std::is_same_v<decltype(&VRN_Beep2), VRN_Beep2_t>);
-static_assert(std::is_same_v<decltype(&VRN_Led), VRN_Led_t>);
-static_assert(std::is_same_v<decltype(&VRN_LoadKey), VRN_LoadKey_t>);
-static_assert(std::is_same_v<decltype(&VRN_LookupCard), VRN_LookupCard_t>);
-static_assert(std::is_same_v<decltype(&VRN_Authenticate), VRN_Authenticate_t>);
-static_assert(std::is_same_v<decltype(&VRN_ReadMefire), VRN_ReadMefire_t>);
-static_assert(std::is_same_v<decltype(&VRN_WriteMefire), VRN_WriteMefire_t>);
-static_assert(std::is_same_v<decltype(&VRN_GT_Halt), VRN_GT_Halt_t>);
-static_assert(std::is_same_v<decltype(&VRN_GT_Reset), VRN_GT_Reset_t>);
-static_assert(vendor::kEntryCount == 11, "one export above for every name of the entry table");
+VRN_CHECK_SIGNATURES()

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "vendor/vrn_api.h"
+
 namespace simulated {
 
 TraceLine::TraceLine(const char* entryName) : text_(entryName) { text_ += '('; }
@@ -40,6 +42,8 @@ void appendTraceLine(const std::string& tracePath, const std::string& line) {
 }
 
 int countInitLines(const std::string& tracePath, int port, int baud) {
+    const std::string format =
+        std::string(vendor::entryName(vendor::Entry::VRN_Init)) + "(%d,%d) = %d%c";
     std::ifstream file(tracePath, std::ios::binary);
     int count = 0;
     std::string line;
@@ -48,8 +52,8 @@ int countInitLines(const std::string& tracePath, int port, int baud) {
         int lineBaud = 0;
         int result = 0;
         char tail = 0;
-        const int fields = std::sscanf(line.c_str(), "VRN_Init(%d,%d) = %d%c", &linePort, &lineBaud,
-                                       &result, &tail);
+        const int fields =
+            std::sscanf(line.c_str(), format.c_str(), &linePort, &lineBaud, &result, &tail);
         if (fields != 3 && !(fields == 4 && tail == '\r')) continue;
         if (linePort == port && (baud == 0 || lineBaud == baud)) ++count;
     }
