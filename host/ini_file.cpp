@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -13,16 +14,20 @@ namespace host_ini {
 namespace {
 
 // The blanks around a line, a name or a value (LF ends the line).
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+constexpr const char* kBlanks = " \t\r\v\f";
+
+bool isIn(char c, const char* blanks) { return c != '\0' && std::strchr(blanks, c) != nullptr; }
+bool isBlank(char c) { return isIn(c, kBlanks); }
 
 bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
-// [begin, end) of line without surrounding blanks.
-void trimRange(const std::string& text, std::size_t& begin, std::size_t& end) {
-    while (begin < end && isBlank(text[begin])) {
+// [begin, end) of text without surrounding blanks.
+void trimRange(const std::string& text, std::size_t& begin, std::size_t& end,
+               const char* blanks = kBlanks) {
+    while (begin < end && isIn(text[begin], blanks)) {
         ++begin;
     }
-    while (end > begin && isBlank(text[end - 1])) {
+    while (end > begin && isIn(text[end - 1], blanks)) {
         --end;
     }
 }
@@ -55,8 +60,11 @@ std::string foldName(const std::string& name) {
     return folded;
 }
 
-bool namesEqual(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && foldName(a) == foldName(b);
+std::string trim(const std::string& text, const char* blanks) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    trimRange(text, begin, end, blanks);
+    return text.substr(begin, end - begin);
 }
 
 IniDocument parseIni(const std::string& text) {

@@ -1,5 +1,7 @@
-// The host's INI parser: what kelGetPrivateProfileInt and the translation
-// table read. Exported so that tests and the fuzz target can drive it.
+// The one INI reader: what kelGetPrivateProfileInt and the translation table
+// read in the host stand-in, and what the tracing library reads tracing.ini
+// with. A static library (vorn_ini), linked into each module that reads INI
+// text, so that the tracing library needs no host beside it.
 //
 // Format, after GetPrivateProfileString:
 //  - Lines end with LF or CRLF. A UTF-8 byte order mark at the very start is
@@ -28,8 +30,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/host_api.h"
-
 namespace host_ini {
 
 struct IniEntry {
@@ -48,23 +48,26 @@ struct IniDocument {
     std::unordered_map<std::string, std::size_t> index;
 };
 
-HOST_API IniDocument parseIni(const std::string& text);
+IniDocument parseIni(const std::string& text);
 // Reads and parses the file at path ("\" separators allowed: converted with
 // platform::nativePath). Empty when the file cannot be opened.
-HOST_API std::optional<IniDocument> readIniFile(const std::string& path);
+std::optional<IniDocument> readIniFile(const std::string& path);
 
 // The section of that name, or null.
-HOST_API const IniSection* findSection(const IniDocument& document, const std::string& name);
+const IniSection* findSection(const IniDocument& document, const std::string& name);
 // The value of the first key of that name in the section, or empty when the
 // section or key is missing.
-HOST_API std::optional<std::string> lookup(const IniDocument& document, const std::string& section,
-                                           const std::string& key);
+std::optional<std::string> lookup(const IniDocument& document, const std::string& section,
+                                  const std::string& key);
 
 // The canonical form under which names compare: ASCII letters lowered,
 // code page 936 double-byte characters (lead byte 0x81..0xFE and the byte
 // after it) untouched.
-HOST_API std::string foldName(const std::string& name);
-HOST_API bool namesEqual(const std::string& a, const std::string& b);
+std::string foldName(const std::string& name);
+
+// text without the leading and trailing bytes found in blanks. The one trim
+// of the project: the parser and the host's trim service use it.
+std::string trim(const std::string& text, const char* blanks);
 
 // The integer of an INI value, as GetPrivateProfileInt reads it: leading
 // blanks skipped, an optional '+' or '-', then the leading decimal digits;
@@ -74,6 +77,6 @@ HOST_API bool namesEqual(const std::string& a, const std::string& b);
 // "2147483648" -> 2147483648, "4294967296" -> 0, "4294967297" -> 1.
 // (Wrap-around rather than saturation: it keeps every 32-bit pattern,
 // signed or unsigned, representable and is what the real host returns.)
-HOST_API unsigned int parseIntValue(const std::string& value);
+unsigned int parseIntValue(const std::string& value);
 
 }  // namespace host_ini

@@ -4,17 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "host/ini_file.h"
 #include "host/services.h"
 
 const char* const EMPTY = "";
 const char* const BLANK_CHARS = " \t\r\n\v\f";
 
 std::string trim(const std::string& text, const char* blanks) {
-    if (blanks == nullptr) blanks = BLANK_CHARS;
-    const std::string::size_type first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return std::string();
-    const std::string::size_type last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
+    return host_ini::trim(text, blanks != nullptr ? blanks : BLANK_CHARS);
 }
 
 std::vector<std::string> split(const std::string& text, const std::string& separator,
