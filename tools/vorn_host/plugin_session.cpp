@@ -67,12 +67,25 @@ bool PluginModule::load(const std::string& path) {
     return true;
 }
 
+namespace {
+// The folder of path with its own separator, which this platform's loader
+// takes; empty when path names no folder.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+}  // namespace
+
 std::string pluginPath() {
     const std::string self = platform::modulePathOf(reinterpret_cast<const void*>(&pluginPath));
-    // The folder with its own separator, which this platform's loader takes.
-    const std::size_t slash = self.find_last_of("/\\");
-    const std::string folder = slash == std::string::npos ? "" : self.substr(0, slash + 1);
-    return folder + platform::sharedLibraryFileName(kPluginName);
+    const std::string name = platform::sharedLibraryFileName(kPluginName);
+    const std::string folder = folderOf(self);
+    // Beside the program, or one folder up: the package keeps the program in
+    // tools\ under the host folder that holds the plug-in.
+    const std::string beside = folder + name;
+    if (folder.empty() || platform::fileExists(beside)) return beside;
+    const std::string parent = folderOf(folder.substr(0, folder.size() - 1));
+    return !parent.empty() && platform::fileExists(parent + name) ? parent + name : beside;
 }
 
 }  // namespace vorn_host

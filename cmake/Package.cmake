@@ -1,0 +1,35 @@
+# The package: `cmake --build --preset win32 --target package` writes
+# hardware_VORN-<version>-win32.zip, laid out as a host folder:
+#   hardware_VORN.dll and the C++ runtime DLLs it needs, at the top;
+#   hardware/VORN/config.ini, every key at its default;
+#   img/, where identity photos land;
+#   tools/vorn-host.exe with the host stand-in and the runtime DLLs;
+#   tools/tracing/ThirdInOne.dll (the tracing library) and tracing.ini;
+#   README.txt.
+# The maker's ThirdInOne.dll is not in it: each site brings its own.
+if(NOT WIN32)
+  return()
+endif()
+
+set(VORN_PACKAGE_FILES ${PROJECT_SOURCE_DIR}/cmake/package)
+set(VORN_DEVICE_FOLDER hardware/VORN)
+
+install(FILES $<TARGET_FILE:hardware_VORN> ${VORN_RUNTIME_DLLS} DESTINATION .)
+install(FILES ${VORN_PACKAGE_FILES}/config.ini DESTINATION ${VORN_DEVICE_FOLDER})
+install(DIRECTORY DESTINATION img)
+install(FILES $<TARGET_FILE:vorn_host_tool> $<TARGET_FILE:vorn_host> ${VORN_RUNTIME_DLLS}
+        DESTINATION tools)
+install(FILES $<TARGET_FILE:vorn_tracing_library> ${VORN_PACKAGE_FILES}/tracing.ini
+        DESTINATION tools/tracing)
+configure_file(${VORN_PACKAGE_FILES}/README.txt.in ${PROJECT_BINARY_DIR}/generated/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/generated/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME hardware_VORN)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME hardware_VORN-${PROJECT_VERSION}-win32)
+# Unpacked, the files are the host folder itself.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+include(CPack)
