@@ -1,79 +1,104 @@
 #!/usr/bin/env bash
-# The demo: builds the plug-in, the simulated reader and vorn-host, lays out
-# a host folder in build/demo-run/ from demo/, and reads the EM card, the
-# Mifare card and the identity card that demo/hardware/VORN/scenario.txt puts
-# on the simulated reader. Exits non-zero when a read fails or the identity
-# photo is missing. Works on a fresh Debian 12 machine: it installs what it
-# needs (and only what is missing).
+# The demo: reads the EM card, the Mifare card and the identity card that
+# demo/hardware/VORN/scenario.txt puts on the simulated reader, through the
+# plug-in and the reference host program vorn-host. Exits non-zero when a
+# read fails or the identity photo is missing. Works on a fresh Debian 12
+# machine: it installs what it needs (and only what is missing).
+#
+#   bash scripts/demo.sh           Linux build: lays out a host folder in
+#                                  build/demo-run/ from demo/ and runs
+#                                  build/native/bin/vorn-host.
+#   bash scripts/demo.sh --win32   Windows build: makes the package
+#                                  build/win32/hardware_VORN-<version>-win32.zip,
+#                                  unpacks it into build/demo-win32/host/, puts
+#                                  the simulated reader in and runs the packaged
+#                                  tools\vorn-host.exe under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=build/native
-run_dir=build/demo-run
-device_dir="$run_dir/hardware/VORN"
-targets=(hardware_VORN vorn_simulated_reader vorn_host_tool)
+mode=native
+case "${1:-}" in
+  "") ;;
+  --win32) mode=win32 ;;
+  *)
+    echo "usage: bash scripts/demo.sh [--win32]" >&2
+    exit 2
+    ;;
+esac
+
 card_types=(em mifare id)
-# The native preset configures the test suites too, so GoogleTest is needed.
+scenario=demo/hardware/VORN/scenario.txt
+# The presets configure the test suites too, so GoogleTest is needed.
 packages=(cmake ninja-build g++ libgtest-dev)
+win32_packages=(g++-mingw-w64-i686 wine wine32:i386 googletest)
 declare -A package_command=([cmake]=cmake [ninja-build]=ninja [g++]=g++)
 
 install_missing_packages() {
+  local wanted=("${packages[@]}")
+  [ "$mode" = win32 ] && wanted+=("${win32_packages[@]}")
   local missing=()
-  for package in "${packages[@]}"; do
+  for package in "${wanted[@]}"; do
     local command="${package_command[$package]:-}"
     if [ -n "$command" ] && command -v "$command" >/dev/null 2>&1; then continue; fi
-    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+    missing+=("$package")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-
-  local as_root=()
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "demo: please install as root: apt-get install ${missing[*]}" >&2
-      exit 1
-    fi
-    as_root=(sudo)
-  fi
-  echo "demo: installing ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  [ ${#missing[@]} -eq 0 ] || scripts/install-deps.sh "${missing[@]}"
 }
 
-build_targets() {
+run_native() {
+  local build_dir=build/native
+  local run_dir=build/demo-run
+  local device_dir="$run_dir/hardware/VORN"
   cmake --preset native
-  cmake --build --preset native --target "${targets[@]}"
-}
+  cmake --build --preset native --target hardware_VORN vorn_simulated_reader vorn_host_tool
 
-# A fresh host folder: the device folder with its settings, its cards and
-# the simulated ThirdInOne.dll.
-lay_out_run_folder() {
+  # A fresh host folder: the device folder with its settings, its cards and
+  # the simulated ThirdInOne.dll.
   rm -rf "$run_dir"
   mkdir -p "$run_dir"
   cp -R demo/. "$run_dir/"
   cp "$build_dir/bin/simulated/ThirdInOne.dll" "$device_dir/"
+
+  local status=0
+  for type in "${card_types[@]}"; do
+    echo
+    echo "\$ vorn-host --root $run_dir read --type $type"
+    if ! "$build_dir/bin/vorn-host" --root "$run_dir" read --type "$type"; then
+      echo "demo: the $type read failed" >&2
+      status=1
+    fi
+  done
+
+  local identity_number photo
+  identity_number="$(sed -n 's/^id\.number *= *//p' "$scenario" | tr -d '\r')"
+  photo="$run_dir/img/P$identity_number.bmp"
+  echo
+  if [ -f "$photo" ]; then
+    echo "identity photo: $photo ($(wc -c <"$photo") bytes)"
+  else
+    echo "demo: no identity photo at $photo" >&2
+    status=1
+  fi
+  return "$status"
+}
+
+run_win32() {
+  local build_dir=build/win32
+  export WINEDEBUG="${WINEDEBUG:--all}"
+  # A private wine prefix, created once, so the run needs no desktop session.
+  export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+  cmake --preset win32
+  cmake --build --preset win32 --target package
+
+  local package
+  package="$(ls -t "$build_dir"/hardware_VORN-*-win32.zip | head -n 1)"
+  # The same steps as the package test of the win32 suites.
+  cmake -DPACKAGE="$package" -DRUN_DIR=build/demo-win32 \
+        -DREADER="$build_dir/bin/simulated/ThirdInOne.dll" -DSCENARIO="$scenario" \
+        -DWINE="$(command -v wine)" -DOBJDUMP="$(command -v i686-w64-mingw32-objdump)" \
+        -P tests/deploy/package_run.cmake
 }
 
 install_missing_packages
-build_targets
-lay_out_run_folder
-
-status=0
-for type in "${card_types[@]}"; do
-  echo
-  echo "\$ vorn-host --root $run_dir read --type $type"
-  if ! "$build_dir/bin/vorn-host" --root "$run_dir" read --type "$type"; then
-    echo "demo: the $type read failed" >&2
-    status=1
-  fi
-done
-
-identity_number="$(sed -n 's/^id\.number *= *//p' "$device_dir/scenario.txt" | tr -d '\r')"
-photo="$run_dir/img/P$identity_number.bmp"
-echo
-if [ -f "$photo" ]; then
-  echo "identity photo: $photo ($(wc -c <"$photo") bytes)"
-else
-  echo "demo: no identity photo at $photo" >&2
-  status=1
-fi
-exit "$status"
+"run_$mode"

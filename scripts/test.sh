@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the four configurations and runs every suite: native, native under
 # AddressSanitizer and UndefinedBehaviorSanitizer, native under
-# ThreadSanitizer, and 32-bit Windows under wine. Then the memory check and
-# the bounded fuzzing, when present.
+# ThreadSanitizer, and 32-bit Windows under wine (with the package test).
+# Then the Windows demo, the memory check and the bounded fuzzing, when
+# present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,11 @@ for preset in native sanitize tsan win32; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+
+# The Windows demo: the package unpacked and driven under wine, as README.md
+# tells people to run it.
+echo "=== scripts/demo.sh --win32 ==="
+scripts/demo.sh --win32
 
 for extra in scripts/memcheck.sh scripts/fuzz.sh; do
   if [ -x "$extra" ]; then
