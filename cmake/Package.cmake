@@ -12,12 +12,21 @@ if(NOT WIN32)
 endif()
 
 set(VORN_PACKAGE_FILES ${PROJECT_SOURCE_DIR}/cmake/package)
+if(MSVC)
+  # Visual C++'s runtime DLLs (msvcp140.dll, vcruntime140.dll), as CMake
+  # finds them; installed below, at the top and in tools/.
+  set(CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS_SKIP TRUE)
+  include(InstallRequiredSystemLibraries)
+  set(VORN_PACKAGE_RUNTIME ${CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS})
+else()
+  set(VORN_PACKAGE_RUNTIME ${VORN_RUNTIME_DLLS})
+endif()
 set(VORN_DEVICE_FOLDER hardware/VORN)
 
-install(FILES $<TARGET_FILE:hardware_VORN> ${VORN_RUNTIME_DLLS} DESTINATION .)
+install(FILES $<TARGET_FILE:hardware_VORN> ${VORN_PACKAGE_RUNTIME} DESTINATION .)
 install(FILES ${VORN_PACKAGE_FILES}/config.ini DESTINATION ${VORN_DEVICE_FOLDER})
 install(DIRECTORY DESTINATION img)
-install(FILES $<TARGET_FILE:vorn_host_tool> $<TARGET_FILE:vorn_host> ${VORN_RUNTIME_DLLS}
+install(FILES $<TARGET_FILE:vorn_host_tool> $<TARGET_FILE:vorn_host> ${VORN_PACKAGE_RUNTIME}
         DESTINATION tools)
 install(FILES $<TARGET_FILE:vorn_tracing_library> ${VORN_PACKAGE_FILES}/tracing.ini
         DESTINATION tools/tracing)
