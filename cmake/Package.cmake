@@ -23,13 +23,15 @@ else()
 endif()
 set(VORN_DEVICE_FOLDER hardware/VORN)
 
-install(FILES $<TARGET_FILE:hardware_VORN> ${VORN_PACKAGE_RUNTIME} DESTINATION .)
+# The modules go in stripped (CPACK_STRIP_FILES): a site needs no debug data.
+install(TARGETS hardware_VORN RUNTIME DESTINATION .)
+install(FILES ${VORN_PACKAGE_RUNTIME} DESTINATION .)
 install(FILES ${VORN_PACKAGE_FILES}/config.ini DESTINATION ${VORN_DEVICE_FOLDER})
 install(DIRECTORY DESTINATION img)
-install(FILES $<TARGET_FILE:vorn_host_tool> $<TARGET_FILE:vorn_host> ${VORN_PACKAGE_RUNTIME}
-        DESTINATION tools)
-install(FILES $<TARGET_FILE:vorn_tracing_library> ${VORN_PACKAGE_FILES}/tracing.ini
-        DESTINATION tools/tracing)
+install(TARGETS vorn_host_tool vorn_host RUNTIME DESTINATION tools)
+install(FILES ${VORN_PACKAGE_RUNTIME} DESTINATION tools)
+install(TARGETS vorn_tracing_library LIBRARY DESTINATION tools/tracing)
+install(FILES ${VORN_PACKAGE_FILES}/tracing.ini DESTINATION tools/tracing)
 configure_file(${VORN_PACKAGE_FILES}/README.txt.in ${PROJECT_BINARY_DIR}/generated/README.txt
                @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/generated/README.txt DESTINATION .)
@@ -41,4 +43,5 @@ set(CPACK_PACKAGE_FILE_NAME hardware_VORN-${PROJECT_VERSION}-win32)
 # Unpacked, the files are the host folder itself.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+set(CPACK_STRIP_FILES TRUE)
 include(CPack)
