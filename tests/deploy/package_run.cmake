@@ -18,6 +18,13 @@ foreach(input RUN_DIR READER SCENARIO WINE OBJDUMP)
   endif()
 endforeach()
 
+# Relative paths are taken from the folder cmake runs in.
+foreach(path RUN_DIR READER SCENARIO PACKAGE)
+  if(${path})
+    get_filename_component(${path} "${${path}}" ABSOLUTE)
+  endif()
+endforeach()
+
 file(REMOVE_RECURSE ${RUN_DIR})
 file(MAKE_DIRECTORY ${RUN_DIR}/host)
 set(host ${RUN_DIR}/host)
