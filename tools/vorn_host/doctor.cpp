@@ -413,7 +413,8 @@ void Doctor::checkVendorLibrary() {
     if (!loadableBeside(kind, running)) {
         add(kVendorLibrary, Verdict::Fail,
             path + " is " + describeModule(kind) + "; this host loads " + describeModule(running),
-            "put the reader maker's " + describeModule(running) + " there");
+            "put the reader maker's ThirdInOne.dll for this host there: " +
+                describeModule(running));
         return;
     }
     const std::uint64_t size = fs::file_size(path, error);
