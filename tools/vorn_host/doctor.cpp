@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 constexpr const char* kConfigFile = "config.ini";
 constexpr const char* kVendorLibrary = "ThirdInOne.dll";
 constexpr const char* kWriteProbe = "vorn-doctor.tmp";
-constexpr const char* kConfigSection = "Config";
 constexpr const char* kDefaultSource = "default";
 constexpr std::size_t kLineIssuesShown = 5;
 constexpr std::size_t kShownLineLength = 40;
@@ -43,52 +42,28 @@ constexpr const char* kTracingAdvice =
     "docs/troubleshooting.md, \"Seeing each port's answer\")";
 
 // How a setting is read by the reader, for the warnings about its value.
-enum class SettingKind { Number, Port, Baud, Beep, Enable, Switch, Pause, FixedPort };
+enum class SettingKind { Number, Port, Beep, Enable, Pause, FixedPort };
 
-struct SettingRule {
-    const char* section;
-    const char* key;
-    int defaultValue;
+// How the reader takes each key of its settings table, for the warnings
+// about its value.
+struct KindOfSetting {
+    vorn::SettingId id;
     SettingKind kind;
 };
 
-// The kinds of the reader's Config keys; their names and defaults come from
-// the reader's own table.
-struct KindOfKey {
-    const char* key;
-    SettingKind kind;
+constexpr KindOfSetting kSettingKinds[] = {
+    {vorn::kComPort, SettingKind::Port},        {vorn::kBeepTime, SettingKind::Beep},
+    {vorn::kHaveEM, SettingKind::Enable},       {vorn::kHaveMefire, SettingKind::Enable},
+    {vorn::kHave2ID, SettingKind::Enable},      {vorn::kAwaysTime, SettingKind::Pause},
+    {vorn::kRestTime, SettingKind::Pause},      {vorn::kRestTimeOK, SettingKind::Pause},
+    {vorn::kFixedPort, SettingKind::FixedPort},
 };
 
-constexpr KindOfKey kConfigKinds[] = {
-    {"ComPort", SettingKind::Port},         {"ComBaud", SettingKind::Baud},
-    {"BeepTime", SettingKind::Beep},        {"HaveEM", SettingKind::Enable},
-    {"HaveMefire", SettingKind::Enable},    {"Have2ID", SettingKind::Enable},
-    {"AwaysReset", SettingKind::Switch},    {"AwaysTime", SettingKind::Pause},
-    {"ResetBeforeOP", SettingKind::Switch}, {"RestTime", SettingKind::Pause},
-    {"RestTimeOK", SettingKind::Pause},
-};
-
-// The keys read outside the settings loader, each where it is used.
-constexpr SettingRule kOtherSettings[] = {
-    {"port", "fix", kSearchMode, SettingKind::FixedPort},
-    {"common", "notify_2nd_read_event", 1, SettingKind::Switch},
-    {"Config", "beep-enabled", 1, SettingKind::Switch},
-};
-
-SettingKind kindOf(const char* key) {
-    for (const KindOfKey& k : kConfigKinds) {
-        if (std::string(k.key) == key) return k.kind;
+SettingKind kindOf(int id) {
+    for (const KindOfSetting& k : kSettingKinds) {
+        if (k.id == id) return k.kind;
     }
     return SettingKind::Number;
-}
-
-std::vector<SettingRule> settingRules() {
-    std::vector<SettingRule> rules;
-    for (const vorn::SettingKey& key : vorn::kReaderSettingKeys) {
-        rules.push_back({kConfigSection, key.key, key.defaultValue, kindOf(key.key)});
-    }
-    rules.insert(rules.end(), std::begin(kOtherSettings), std::end(kOtherSettings));
-    return rules;
 }
 
 std::string trimmed(const std::string& text) {
@@ -178,7 +153,7 @@ class Doctor {
     void checkConfigLines(const std::string& text);
     void checkPhotoFolder();
     void checkSettings();
-    void checkSetting(const SettingRule& rule, const std::optional<host_ini::IniDocument>& file);
+    void checkSetting(int id, const std::optional<host_ini::IniDocument>& file);
     void checkVendorLibrary();
     void checkInitialisation();
     ExitCode finish();
@@ -242,7 +217,6 @@ void Doctor::checkConfigFile() {
 
 // Lines that the reader never reads, though they look like settings.
 void Doctor::checkConfigLines(const std::string& text) {
-    const std::vector<SettingRule> rules = settingRules();
     std::vector<std::string> issues;
     std::vector<std::pair<std::string, int>> seen;  // "section/key" folded, first line
     std::string section;
@@ -275,9 +249,10 @@ void Doctor::checkConfigLines(const std::string& text) {
                              "' stands before any [section]: ignored");
             continue;
         }
-        const bool known = std::any_of(rules.begin(), rules.end(), [&](const SettingRule& r) {
-            return host_ini::namesEqual(r.section, section) && host_ini::namesEqual(r.key, key);
-        });
+        const bool known = std::any_of(
+            std::begin(vorn::kSettings), std::end(vorn::kSettings), [&](const vorn::Setting& s) {
+                return host_ini::namesEqual(s.section, section) && host_ini::namesEqual(s.key, key);
+            });
         if (!known) {
             issues.push_back(where + "[" + shownLine(section) + "] " + shownLine(key) +
                              " is not a setting of this reader: not read");
@@ -323,17 +298,17 @@ void Doctor::checkPhotoFolder() {
 
 void Doctor::checkSettings() {
     const std::optional<host_ini::IniDocument> file = host_ini::readIniFile(configPath_);
-    for (const SettingRule& rule : settingRules()) checkSetting(rule, file);
+    for (int id = 0; id < vorn::kSettingCount; ++id) checkSetting(id, file);
 }
 
-void Doctor::checkSetting(const SettingRule& rule,
-                          const std::optional<host_ini::IniDocument>& file) {
+void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& file) {
+    const vorn::Setting& rule = vorn::kSettings[id];
     SettingSeen seen;
     seen.section = rule.section;
     seen.key = rule.key;
     // Read as the reader reads it.
-    const auto value = static_cast<std::int32_t>(
-        kelGetPrivateProfileInt(rule.section, rule.key, rule.defaultValue, configPath_));
+    const auto value =
+        static_cast<std::int32_t>(vorn::readSetting(static_cast<vorn::SettingId>(id), configPath_));
     seen.value = value;
     const std::optional<std::string> text =
         file ? host_ini::lookup(*file, rule.section, rule.key) : std::nullopt;
@@ -347,13 +322,14 @@ void Doctor::checkSetting(const SettingRule& rule,
     const std::string written = std::string(rule.key) + "=" + seen.text;
     if (fromFile && !readsAsWritten(*text, value)) {
         add(check, Verdict::Warn, written + " reads as " + std::to_string(value),
-            rule.kind == SettingKind::Enable
+            kindOf(id) == SettingKind::Enable
                 ? "write 1 to read these cards, 0 not to"
                 : "write the number alone, e.g. " + std::string(rule.key) + "=" +
                       std::to_string(rule.defaultValue));
         return;
     }
-    switch (rule.kind) {
+    const SettingKind kind = kindOf(id);
+    switch (kind) {
         case SettingKind::Enable:
             if (value != 0 && value != 1) {
                 add(check, Verdict::Warn, shown + ": only exactly 1 switches this card kind on",

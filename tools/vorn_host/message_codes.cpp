@@ -9,10 +9,10 @@ constexpr int kLastMessage = static_cast<int>(vorn::MessageId::UnknownError);
 }
 
 std::optional<int> messageCodeOf(const std::string& text, unsigned int flags) {
-    for (int id = 0; id <= kLastMessage; ++id) {
-        const vorn::Message& m = vorn::message(static_cast<vorn::MessageId>(id));
-        if (m.boxFlags == flags && vorn::localise(m.fileKey, m.code, m.text) == text) {
-            return m.code;
+    for (int i = 0; i <= kLastMessage; ++i) {
+        const auto id = static_cast<vorn::MessageId>(i);
+        if (vorn::messageBoxFlags(id) == flags && vorn::messageText(id) == text) {
+            return vorn::messageCode(id);
         }
     }
     return std::nullopt;
