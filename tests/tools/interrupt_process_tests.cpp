@@ -40,29 +40,28 @@ Child startProgram(const std::vector<std::string>& args) {
     return {pid, pipeEnds[0]};
 }
 
-// Reads until the text holds a line ending, or the pipe ends; false on a
-// timeout.
+// Appends what the pipe gives next; false at its end or after a timeout.
+bool readMore(int fd, std::string& text) {
+    pollfd waiting{fd, POLLIN, 0};
+    if (::poll(&waiting, 1, kReadTimeoutMs) <= 0) return false;
+    char buffer[512];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    text.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
 bool readLine(int fd, std::string& text) {
     while (text.find('\n') == std::string::npos) {
-        pollfd waiting{fd, POLLIN, 0};
-        if (::poll(&waiting, 1, kReadTimeoutMs) <= 0) return false;
-        char buffer[512];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return true;
-        text.append(buffer, static_cast<std::size_t>(n));
+        if (!readMore(fd, text)) return false;
     }
     return true;
 }
 
 std::string readToEnd(int fd, std::string text) {
-    for (;;) {
-        pollfd waiting{fd, POLLIN, 0};
-        if (::poll(&waiting, 1, kReadTimeoutMs) <= 0) return text;
-        char buffer[512];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return text;
-        text.append(buffer, static_cast<std::size_t>(n));
+    while (readMore(fd, text)) {
     }
+    return text;
 }
 
 class ProcessInterruptTest : public HostProgramTest, public ::testing::WithParamInterface<int> {};

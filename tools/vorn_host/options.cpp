@@ -238,6 +238,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& error) {
         parsed.error = usageReason(error, line.app, args);
         return parsed;
+    } catch (const std::exception& error) {
+        // Any other refusal of the words is a usage error too, never a crash.
+        parsed.error = error.what();
+        return parsed;
     }
     const std::vector<CLI::App*> chosen = line.app.get_subcommands();
     if (!chosen.empty()) o.command = chosen.front()->get_name();

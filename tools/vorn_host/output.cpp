@@ -151,6 +151,7 @@ void Output::cardArrived(const CardRead& read) {
         return;
     }
     printCard(read);
+    out_ << std::flush;  // a watch is read while it runs
 }
 
 void Output::cardLeft(const CardRead& read) {
@@ -163,7 +164,8 @@ void Output::cardLeft(const CardRead& read) {
         printJson(object);
         return;
     }
-    out_ << readTitle(read.command, read.type) << ": card " << read.number << " taken away\n";
+    out_ << readTitle(read.command, read.type) << ": card " << read.number << " taken away"
+         << std::endl;
 }
 
 void Output::watchEnded(const std::string& command, int type, int cards, bool interrupted) {
