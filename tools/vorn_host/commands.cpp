@@ -53,7 +53,7 @@ void pause(int milliseconds) {
 // place and wiped when the tries end.
 class Progress {
   public:
-    Progress(Session& s) : err_(s.output.err()), shown_(s.options.repeat > 1 && s.progress) {}
+    explicit Progress(Session& s) : err_(s.output.err()), shown_(s.options.repeat > 1 && s.progress) {}
     ~Progress() {
         if (shown_ && width_ > 0) err_ << "\r" << std::string(width_, ' ') << "\r" << std::flush;
     }
@@ -71,7 +71,8 @@ class Progress {
 };
 
 // Why the photo of this identity read is not in place, from the host's own
-// file move during the read; empty when it was moved there.
+// file move during the read (in the host journal, which each try clears);
+// empty when it was moved there.
 std::string photoProblem(const std::string& headFileName) {
     const std::vector<host_seam::FileMoveCall> moves = host_seam::journal().fileMoves;
     const auto move = std::find_if(moves.rbegin(), moves.rend(),

@@ -9,6 +9,8 @@
 int main(int argc, char** argv) {
     // Ctrl-C and SIGTERM close the reader before the program ends.
     platform::catchInterrupts();
+    // The host journal stays on: the program learns the host's file moves
+    // from it, and each try of a read starts it afresh, so it stays small.
     const std::vector<std::string> args(argv + 1, argv + argc);
     return vorn_host::runHostProgram(
         args, vorn_host::Streams{std::cout, std::cerr, platform::standardErrorIsTerminal()});

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <climits>
+#include <iomanip>
 #include <sstream>
 
 #include "tools/vorn_host/commands.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr const char* kProgram = "vorn-host";
 constexpr int kLongestInterval = 3600 * 1000;
 constexpr int kHelpColumn = 30;
+constexpr int kStatusColumn = 5;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -27,8 +29,7 @@ std::string exitStatusText() {
     std::ostringstream text;
     text << "Exit status:\n";
     for (const ExitCodeInfo& info : kExitCodes) {
-        text << "  " << toStatus(info.code)
-             << std::string(5 - std::to_string(toStatus(info.code)).size(), ' ') << info.meaning
+        text << "  " << std::left << std::setw(kStatusColumn) << toStatus(info.code) << info.meaning
              << "\n";
     }
     return text.str();
@@ -50,7 +51,7 @@ CLI::Validator cardTypeValidator() {
             if (cardTypeFromText(text)) return {};
             return "bad card type '" + text + "', expected " + cardTypeChoices();
         },
-        "TYPE");
+        "");
 }
 
 CLI::Validator blockDataValidator() {
