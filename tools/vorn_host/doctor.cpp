@@ -341,7 +341,8 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
             if (value < 0 || value > kLastComPort) {
                 add(check, Verdict::Warn,
                     shown + " is outside 0.." + std::to_string(kLastComPort) +
-                        ": the COM search starts at port 1",
+                        ": the COM search starts at port 1 (with fix set, it is tried first as "
+                        "written)",
                     "write the reader's COM port 1..16; USB ports are searched first anyway");
                 return;
             }
