@@ -68,4 +68,8 @@ std::string messageText(MessageId id) {
     return localise(m.fileKey, m.code, m.text);
 }
 
+int messageCode(MessageId id) { return message(id).code; }
+
+unsigned int messageBoxFlags(MessageId id) { return message(id).boxFlags; }
+
 }  // namespace vorn

@@ -20,5 +20,9 @@ enum class MessageId {
 void showMessage(MessageId id);
 // The localised text of the message, for returning to the caller.
 std::string messageText(MessageId id);
+// Its code and the flags word of its box, for a host program that names the
+// message it shows.
+int messageCode(MessageId id);
+unsigned int messageBoxFlags(MessageId id);
 
 }  // namespace vorn

@@ -54,6 +54,7 @@ void refuseCallAfterTeardown(const char* entryName) {
 struct ReaderState {
     std::mutex mutex;
     std::optional<int> openPort;  // kept only while the library is loaded
+    long long cardLookups = 0;    // likewise
 };
 
 ReaderState& reader() {
@@ -80,7 +81,9 @@ Call::Call(const char* entryName)
     : paths_((refuseCallAfterTeardown(entryName), devicePaths())),
       scenario_(loadScenarioAndWait(paths_)),
       lock_(reader().mutex),
-      line_(entryName) {}
+      line_(entryName) {
+    if (isCardLookup(entryName)) scenario_.keepCardsForLookup(++reader().cardLookups);
+}
 
 bool Call::portOpen() const { return reader().openPort.has_value(); }
 

@@ -118,6 +118,14 @@ const KeyRule kKeys[] = {
      [](Scenario& s, const std::string& v) { return setInteger(v, 0, kIntMax, s.initFailures); }},
     {"write_result", "1",
      [](Scenario& s, const std::string& v) { return setInteger(v, 0, 255, s.writeResult); }},
+    {"cards_from_lookup", nullptr,
+     [](Scenario& s, const std::string& v) {
+         return setOptionalInteger(v, 1, kIntMax, s.cardsFromLookup);
+     }},
+    {"cards_until_lookup", nullptr,
+     [](Scenario& s, const std::string& v) {
+         return setOptionalInteger(v, 1, kIntMax, s.cardsUntilLookup);
+     }},
 };
 
 const KeyRule* findKey(const std::string& key) {
@@ -146,6 +154,20 @@ bool Scenario::hasIdentityCard() const { return identity.count(id_key::kNumber) 
 int Scenario::effectiveIdReadResult() const {
     if (idReadResult) return *idReadResult;
     return hasIdentityCard() ? 1 : 0;
+}
+
+void Scenario::keepCardsForLookup(long long lookup) {
+    const bool arrived = !cardsFromLookup || lookup >= *cardsFromLookup;
+    const bool gone = cardsUntilLookup && lookup > *cardsUntilLookup;
+    if (arrived && !gone) return;
+    emCard.reset();
+    mifareCard.reset();
+    identity.clear();
+}
+
+bool isCardLookup(const char* entryName) {
+    const std::string name = entryName;
+    return name == "VRN_LookupCard" || name == "VRN_ReadMefire";
 }
 
 Scenario parseScenario(const std::string& text) {

@@ -28,10 +28,18 @@ struct Scenario {
     bool lookupFails = false;
     int initFailures = 0;
     std::uint8_t writeResult = 0;
+    // The cards lie on the reader only from this card lookup on and up to
+    // that one (1-based, counted since the library was loaded); absent:
+    // from the first, to the last.
+    std::optional<long long> cardsFromLookup;
+    std::optional<long long> cardsUntilLookup;
 
     bool hasIdentityCard() const;
     int effectiveIdReadResult() const;
     bool acceptsBaud(int requested) const { return baud == 0 || baud == requested; }
+    // Takes the cards away when the lookup with this number falls outside
+    // the cards' window.
+    void keepCardsForLookup(long long lookup);
 };
 
 // Parses scenario text. A line that names no known key or carries a value
@@ -41,5 +49,9 @@ Scenario parseScenario(const std::string& text);
 
 // Reads and parses the file; a missing file gives the defaults.
 Scenario loadScenario(const std::string& path);
+
+// The entries that look for a card on the reader: each call is one card
+// lookup of the cards' window.
+bool isCardLookup(const char* entryName);
 
 }  // namespace simulated

@@ -62,5 +62,44 @@ TEST_F(ScenarioTest, IdentityTextWithCrlfAndInnerBlanksKeepsInnerBlanks) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer) + 72), "Main  Street 1");
 }
 
+// A card that comes and goes: the cards lie on the reader only within their
+// window of card lookups, counted over the EM, Mifare and identity lookups
+// together since the library was loaded.
+struct WindowCase {
+    const char* name;
+    std::string window;
+    std::string found;  // one letter per lookup: E (EM), M (Mifare), I (identity); '-' none
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
+
+const WindowCase kWindowCases[] = {
+    {"NoWindow", "", "EMIEMI"},
+    {"ArrivesAtThird", "cards_from_lookup = 3\n", "--IEMI"},
+    {"LeavesAfterFourth", "cards_until_lookup = 4\n", "EMIE--"},
+    {"ComesAndGoes", "cards_from_lookup = 2\ncards_until_lookup = 4\n", "-MIE--"},
+    {"EmptyWindow", "cards_from_lookup = 5\ncards_until_lookup = 4\n", "------"},
+    {"ZeroIsNoLookupNumber", "cards_from_lookup = 0\n", "EMIEMI"},
+};
+
+class CardWindowTest : public ReaderTest, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(CardWindowTest, CardsLieOnTheReaderOnlyWithinTheirWindow) {
+    const WindowCase& c = GetParam();
+    openWith("em_card = 1\nmifare_card = 2\nid.number = 3\n" + c.window);
+    std::string found;
+    for (int round = 0; round < 2; ++round) {
+        std::uint8_t buffer[2048] = {};
+        std::uint8_t status = 0;
+        found += vrn().lookupCard(2, buffer, &status) == 1 ? 'E' : '-';
+        found += vrn().lookupCard(1, buffer, &status) == 1 ? 'M' : '-';
+        found += vrn().readMefire(255, buffer) == 1 ? 'I' : '-';
+    }
+    EXPECT_EQ(found, c.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CardWindowTest, ::testing::ValuesIn(kWindowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sim_test

@@ -1,92 +1,28 @@
-// vorn-host end to end: the program's function run in-process against the
-// simulated reader in a temporary host folder, the plug-in loaded from the
-// build folder as the program loads it.
-#include <gtest/gtest.h>
-
+// vorn-host's commands end to end: read, poll, write, beep, info, the host
+// around the reader, message codes and usage errors.
 #include <algorithm>
-#include <sstream>
+#include <filesystem>
 
-#include "device_workspace.h"
 #include "host/hardware.h"
 #include "host/seams.h"
-#include "json_reader.h"
+#include "host_program_fixture.h"
 #include "loaded_plugin.h"
+#include "platform/platform.h"
 #include "platform/tooling.h"
-#include "recorders.h"
 #include "sample_cards.h"
-#include "tools/vorn_host/host_program.h"
+#include "vorn_version.h"
 
 namespace vorn_test {
 namespace {
 
-constexpr const char* kPhotoName = kIdentityPhotoName;
-constexpr const char* kEmNumber = "0012345678";
-constexpr const char* kMifareNumber = "0305419896";
-// Message texts in UTF-8, as the program shows them.
-constexpr const char* kReadFailedText = "VORN三合一读卡器读卡失败！";
-constexpr const char* kOpenPortFailedText = "VORN三合一读卡器检测失败-打开端口失败";
-constexpr const char* kLoadLibraryFailedText = "加载动态库ThirdInOne.dll失败！";
-constexpr int kExitOk = 0;
-constexpr int kExitNoCard = 1;
-constexpr int kExitInitFailed = 2;
-constexpr int kExitUsage = 64;
-
-const std::string kEmCard = "em_card = 0x00BC614E\n";
-const std::string kMifareCard = "mifare_card = 305419896\n";
 const std::string kIdentityCard = kIdentityScenario;
-
 const std::vector<std::string> kIdentityFields = identityFieldsUtf8();
+// The photo name as the program prints it: in this platform's form.
+const std::string kPhotoShown = platform::nativePath(kIdentityPhotoName);
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-int countLines(const std::vector<std::string>& lines, const std::string& prefix) {
-    return static_cast<int>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-}
-
-class HostProgramTest : public ::testing::Test, private FreshHost {
-  protected:
-    HostProgramTest() {
-        workspace.installReader();
-        useCards("");
-        workspace.writeConfig("");
-    }
-
-    void useCards(const std::string& cards) { workspace.writeScenario("port = 1001\n" + cards); }
-
-    RunResult run(const std::vector<std::string>& args) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = vorn_host::runHostProgram(args, out, err);
-        return {status, out.str(), err.str()};
-    }
-
-    // Runs with --json and reads the one object it printed.
-    JsonValue runJson(std::vector<std::string> args, int expectedStatus) {
-        args.insert(args.begin(), "--json");
-        last = run(args);
-        EXPECT_EQ(last.status, expectedStatus) << last.err;
-        std::optional<JsonValue> parsed = parseJson(last.out);
-        EXPECT_TRUE(parsed.has_value()) << "not one JSON object: " << last.out;
-        return parsed.value_or(JsonValue{});
-    }
-
-    DeviceWorkspace workspace;
-    SleepRecorder sleeps;  // the reader's and the program's pauses, not slept
-    RunResult last;
-};
-
-void expectNoMessages(const JsonValue& object) {
-    EXPECT_EQ(object["messages"].kind, JsonValue::Kind::Array);
-    EXPECT_TRUE(object["messages"].array.empty());
+void expectNoMessages(const Json& object) {
+    ASSERT_TRUE(object["messages"].is_array());
+    EXPECT_TRUE(object["messages"].empty());
 }
 
 // --- read -------------------------------------------------------------------
@@ -106,26 +42,29 @@ class ReadTest : public HostProgramTest, public ::testing::WithParamInterface<Re
 TEST_P(ReadTest, ReadsTheAskedCardAmongAllThree) {
     const ReadCase& c = GetParam();
     useCards(kEmCard + kMifareCard + kIdentityCard);
-    const JsonValue read = runJson({"read", "--type", c.type}, kExitOk);
+    const Json read = runJson({"read", "--type", c.type}, kExitOk);
 
-    EXPECT_EQ(read["command"].string, "read");
-    EXPECT_EQ(read["type"].asInt(), c.typeNumber);
-    EXPECT_TRUE(read["ok"].boolean);
-    EXPECT_EQ(read["attempts"].asInt(), 1);
-    EXPECT_EQ(read["number"].string, c.number);
-    const std::vector<std::string> fields = read["fields"].strings();
+    EXPECT_EQ(read["command"], "read");
+    EXPECT_EQ(read["type"], c.typeNumber);
+    EXPECT_EQ(read["ok"], true);
+    EXPECT_EQ(read["attempts"], 1);
+    EXPECT_EQ(read["number"], c.number);
+    const std::vector<std::string> fields = read["fields"];
     ASSERT_EQ(fields.size(), 13u);
     EXPECT_EQ(fields[4], c.number);
     if (c.identity) {
         EXPECT_EQ(fields, kIdentityFields);
-        EXPECT_EQ(read["photo"].string, kPhotoName);
-        EXPECT_TRUE(read["photo_exists"].boolean);
-        EXPECT_EQ(read["events"].asInt(), 1);
+        EXPECT_EQ(read["answered_by"], "identity card");
+        EXPECT_EQ(read["photo"], kPhotoShown);
+        EXPECT_EQ(read["photo_exists"], true);
+        EXPECT_EQ(read["photo_problem"], "");
+        EXPECT_EQ(read["events"], 1);
     } else {
         EXPECT_EQ(fields[0], "");
-        EXPECT_EQ(read["photo"].string, "");
-        EXPECT_FALSE(read["photo_exists"].boolean);
-        EXPECT_EQ(read["events"].asInt(), 0);
+        EXPECT_EQ(read["answered_by"], "number card");
+        EXPECT_EQ(read["photo"], "");
+        EXPECT_EQ(read["photo_exists"], false);
+        EXPECT_EQ(read["events"], 0);
     }
     expectNoMessages(read);
 }
@@ -144,15 +83,16 @@ TEST_F(HostProgramTest, IdentityReadForPeopleShowsLabelledFieldsPhotoAndEvent) {
     useCards(kIdentityCard);
     last = run({"read", "--type", "id"});
     ASSERT_EQ(last.status, kExitOk) << last.err;
-    for (const char* line :
-         {"card number: 11010519491231002X\n", "name: 张三\n", "sex: 男\n", "nation: 汉\n",
-          "birth: 19491231\n", "identity number: 11010519491231002X\n",
-          "address: 北京市东城区景山前街4号\n", "authority: 北京市公安局东城分局\n",
-          "validity start: 20100101\n", "validity end: 20300101\n",
-          "photo: img\\P11010519491231002X.bmp (exists)\n", "event 1002: 13 fields: 张三, 男"}) {
+    for (const std::string& line : std::vector<std::string>{
+             "card number: 11010519491231002X\n", "name: 张三\n", "sex: 男\n", "nation: 汉\n",
+             "birth: 19491231\n", "identity number: 11010519491231002X\n",
+             "address: 北京市东城区景山前街4号\n", "authority: 北京市公安局东城分局\n",
+             "validity start: 20100101\n", "validity end: 20300101\n",
+             "photo: " + kPhotoShown + " (exists)\n", "event 1002: 13 fields: 张三, 男"}) {
         EXPECT_TRUE(contains(last.out, line)) << line << "\nin:\n" << last.out;
     }
-    EXPECT_EQ(readFile(workspace.resolve(kPhotoName)).substr(0, 2), "BM");
+    EXPECT_FALSE(contains(last.out, "note:")) << last.out;
+    EXPECT_EQ(readFile(workspace.resolve(kIdentityPhotoName)).substr(0, 2), "BM");
 }
 
 TEST_F(HostProgramTest, NumberCardReadForPeopleShowsOnlyTheNumber) {
@@ -162,47 +102,93 @@ TEST_F(HostProgramTest, NumberCardReadForPeopleShowsOnlyTheNumber) {
     EXPECT_EQ(last.out, "read EM card: card read\ncard number: 0012345678\n");
 }
 
+// The reader answers a read for a number card with an identity card when no
+// number card lies on it; the program says so instead of passing it off as
+// the card asked for.
+TEST_F(HostProgramTest, NumberCardReadAnsweredByAnIdentityCardSaysSo) {
+    useCards(kIdentityCard);
+    const Json read = runJson({"read", "--type", "mifare"}, kExitOk);
+    EXPECT_EQ(read["answered_by"], "identity card");
+    EXPECT_EQ(read["number"], kIdentityNumber);
+
+    last = run({"read", "--type", "em"});
+    EXPECT_EQ(last.status, kExitOk);
+    EXPECT_TRUE(contains(last.out,
+                         "read EM card: card read\n"
+                         "note: an identity card answered, not the EM card asked for\n"))
+        << last.out;
+}
+
+enum class ImgFolder { Present, Removed, AFile };
+
 struct PhotoCase {
     const char* name;
     std::string scenario;
-    bool removeImgFolder;
+    ImgFolder img;
     bool exists;
+    std::string problem;  // a part of it; empty: none
 };
 
 void PrintTo(const PhotoCase& c, std::ostream* os) { *os << c.name; }
 
 class PhotoTest : public HostProgramTest, public ::testing::WithParamInterface<PhotoCase> {};
 
-TEST_P(PhotoTest, ReportsWhetherThePhotoFileIsThere) {
+TEST_P(PhotoTest, SaysWhetherThePhotoWasMovedAndWhyNot) {
     const PhotoCase& c = GetParam();
-    useCards(kIdentityCard + c.scenario);
-    if (c.removeImgFolder) std::filesystem::remove_all(workspace.imgDirectory());
-    const JsonValue read = runJson({"read", "--type", "id"}, kExitOk);
-    EXPECT_EQ(read["photo"].string, kPhotoName);
-    EXPECT_EQ(read["photo_exists"].boolean, c.exists);
-    EXPECT_EQ(std::filesystem::exists(workspace.resolve(kPhotoName)), c.exists);
+    const auto notABitmap = workspace.root() / "notes.txt";
+    writeFile(notABitmap, "not a picture\n");
+    std::string scenario = c.scenario;
+    if (scenario == "photo_path = <text file>\n") {
+        scenario = "photo_path = " + notABitmap.string() + "\n";
+    }
+    useCards(kIdentityCard + scenario);
+    if (c.img != ImgFolder::Present) std::filesystem::remove_all(workspace.imgDirectory());
+    if (c.img == ImgFolder::AFile) writeFile(workspace.imgDirectory(), "a file, not a folder");
+
+    const Json read = runJson({"read", "--type", "id"}, kExitOk);
+    EXPECT_EQ(read["photo"], kPhotoShown);
+    EXPECT_EQ(read["photo_exists"], c.exists);
+    EXPECT_EQ(std::filesystem::is_regular_file(workspace.resolve(kIdentityPhotoName)), c.exists);
+    const std::string problem = read["photo_problem"];
+    if (c.problem.empty()) {
+        EXPECT_EQ(problem, "");
+    } else {
+        EXPECT_TRUE(contains(problem, c.problem)) << problem;
+    }
+
+    last = run({"read", "--type", "id"});
+    const std::string shown = c.problem.empty() ? "(exists)" : c.problem;
+    EXPECT_TRUE(contains(last.out, "photo: " + kPhotoShown + " (")) << last.out;
+    EXPECT_TRUE(contains(last.out, shown)) << last.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Photos, PhotoTest,
-    ::testing::Values(PhotoCase{"Written", "photo = write\n", false, true},
-                      PhotoCase{"WrittenWithoutImgFolder", "photo = write\n", true, true},
-                      PhotoCase{"MissingAtTheReader", "photo = missing\n", false, false}),
+    ::testing::Values(
+        PhotoCase{"Written", "photo = write\n", ImgFolder::Present, true, ""},
+        PhotoCase{"WrittenWithoutImgFolder", "photo = write\n", ImgFolder::Removed, true, ""},
+        PhotoCase{"NoFileAtTheReader", "photo = missing\n", ImgFolder::Present, false,
+                  "not moved: the reader gave no bitmap to move"},
+        PhotoCase{"NotABitmap", "photo_path = <text file>\n", ImgFolder::Present, false,
+                  "not moved: the reader gave no bitmap to move"},
+        PhotoCase{"MoveRefused", "photo = write\n", ImgFolder::AFile, false, "there was refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- no card, messages and --quiet -----------------------------------------------
 
-TEST_F(HostProgramTest, FailedReadShowsTheReadersMessageUnlessQuiet) {
-    const JsonValue shown = runJson({"read", "--type", "em"}, kExitNoCard);
-    EXPECT_FALSE(shown["ok"].boolean);
-    EXPECT_EQ(shown["number"].string, "");
-    ASSERT_EQ(shown["messages"].array.size(), 1u);
-    EXPECT_EQ(shown["messages"][0]["text"].string, kReadFailedText);
-    EXPECT_EQ(shown["messages"][0]["flags"].asInt(), 0);
-    EXPECT_TRUE(contains(last.err, std::string("message [flags 0]: ") + kReadFailedText + "\n"));
+TEST_F(HostProgramTest, FailedReadShowsTheReadersMessageWithItsCodeUnlessQuiet) {
+    const Json shown = runJson({"read", "--type", "em"}, kExitNoCard);
+    EXPECT_EQ(shown["ok"], false);
+    EXPECT_EQ(shown["number"], "");
+    ASSERT_EQ(shown["messages"].size(), 1u);
+    EXPECT_EQ(shown["messages"][0]["code"], 312);
+    EXPECT_EQ(shown["messages"][0]["text"], kReadFailedText);
+    EXPECT_EQ(shown["messages"][0]["flags"], 0);
+    EXPECT_TRUE(contains(last.err, std::string("message 312 [flags 0]: ") + kReadFailedText + "\n"))
+        << last.err;
 
-    const JsonValue quiet = runJson({"read", "--type", "em", "--quiet"}, kExitNoCard);
-    EXPECT_FALSE(quiet["ok"].boolean);
+    const Json quiet = runJson({"read", "--type", "em", "--quiet"}, kExitNoCard);
+    EXPECT_EQ(quiet["ok"], false);
     expectNoMessages(quiet);
     EXPECT_FALSE(contains(last.err, "message"));
 }
@@ -215,7 +201,7 @@ TEST_F(HostProgramTest, FailedReadForPeopleSaysNoCard) {
 
 // --- --repeat and --interval ------------------------------------------------------
 
-constexpr std::uint32_t kInterval = 250;
+constexpr std::uint32_t kInterval = 40;
 
 struct RepeatCase {
     const char* name;
@@ -232,19 +218,19 @@ class RepeatTest : public HostProgramTest, public ::testing::WithParamInterface<
 TEST_P(RepeatTest, TriesUntilTheFirstSuccessPausingBetweenTries) {
     const RepeatCase& c = GetParam();
     int intervalPauses = 0;
-    platform::setSleepHandler([&](std::uint32_t ms) {
-        if (ms != kInterval) return;
-        if (++intervalPauses == c.cardArrivesAfterPauses) useCards(kEmCard);
+    atPause(kInterval, [&](int n) {
+        intervalPauses = n;
+        if (n == c.cardArrivesAfterPauses) useCards(kEmCard);
     });
-    std::vector<std::string> args = {c.command, "--repeat", "4", "--interval", "250", "--quiet"};
-    if (std::string(c.command) == "read") args.insert(args.end(), {"--type", "em"});
-    const JsonValue read = runJson(args, c.expectedStatus);
+    std::vector<std::string> args = {c.command, "--repeat", "4", "--interval", "40"};
+    if (std::string(c.command) == "read") args.insert(args.end(), {"--type", "em", "--quiet"});
+    const Json read = runJson(args, c.expectedStatus);
 
-    EXPECT_EQ(read["attempts"].asInt(), c.expectedAttempts);
+    EXPECT_EQ(read["attempts"], c.expectedAttempts);
     EXPECT_EQ(intervalPauses, c.expectedAttempts - 1);
     EXPECT_EQ(countLines(workspace.trace(), "VRN_LookupCard(2)"), c.expectedAttempts);
     if (c.expectedStatus == kExitOk) {
-        EXPECT_EQ(read["number"].string, kEmNumber);
+        EXPECT_EQ(read["number"], kEmNumber);
     }
 }
 
@@ -255,6 +241,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"PollFindsCardOnThirdTry", "poll", 2, 3, kExitOk},
                       RepeatCase{"PollGivesUp", "poll", -1, 4, kExitNoCard}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HostProgramTest, LongPauseIsSleptInSlicesSoAnInterruptEndsItSoon) {
+    std::vector<std::uint32_t> pauses;
+    platform::setSleepHandler([&](std::uint32_t ms) {
+        if (ms != 0) pauses.push_back(ms);  // the reader's own pauses are 0 here
+    });
+    runJson({"poll", "--repeat", "2", "--interval", "250"}, kExitNoCard);
+    EXPECT_EQ(pauses, (std::vector<std::uint32_t>{100, 100, 50}));
+}
+
+TEST_F(HostProgramTest, RepeatShowsItsProgressOnlyOnATerminal) {
+    const std::vector<std::string> args = {"poll", "--repeat", "3", "--interval", "5"};
+    last = run(args, true);
+    EXPECT_EQ(last.status, kExitNoCard);
+    for (const char* progress : {"\rtry 1 of 3", "\rtry 2 of 3", "\rtry 3 of 3"}) {
+        EXPECT_TRUE(contains(last.err, progress)) << last.err;
+    }
+    // Wiped at the end, so the next line starts clean.
+    EXPECT_EQ(last.err.substr(last.err.size() - 12), "\r          \r");
+    EXPECT_EQ(last.out, "poll: no card (3 tries)\n");
+
+    last = run(args, false);
+    EXPECT_FALSE(contains(last.err, "try")) << last.err;
+}
 
 // --- poll -------------------------------------------------------------------
 
@@ -273,26 +283,26 @@ class PollTest : public HostProgramTest, public ::testing::WithParamInterface<Po
 TEST_P(PollTest, GivesTheNumberOfTheCardOnTheReader) {
     const PollCase& c = GetParam();
     useCards(c.cards);
-    const JsonValue poll = runJson({"poll"}, kExitOk);
-    EXPECT_EQ(poll["command"].string, "poll");
-    EXPECT_TRUE(poll["ok"].boolean);
-    EXPECT_EQ(poll["number"].string, c.number);
-    EXPECT_EQ(poll["events"].asInt(), c.events);
-    EXPECT_EQ(poll["photo"].string, c.photo);
-    EXPECT_EQ(poll["photo_exists"].boolean, !c.photo.empty());
-    EXPECT_FALSE(poll.has("fields"));
+    const Json poll = runJson({"poll"}, kExitOk);
+    EXPECT_EQ(poll["command"], "poll");
+    EXPECT_EQ(poll["ok"], true);
+    EXPECT_EQ(poll["number"], c.number);
+    EXPECT_EQ(poll["events"], c.events);
+    EXPECT_EQ(poll["photo"], c.photo);
+    EXPECT_EQ(poll["photo_exists"], !c.photo.empty());
+    EXPECT_FALSE(poll.contains("fields"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, PollTest,
     ::testing::Values(PollCase{"EmFirst", kEmCard + kMifareCard + kIdentityCard, kEmNumber, 0, ""},
                       PollCase{"Mifare", kMifareCard, kMifareNumber, 0, ""},
-                      PollCase{"Identity", kIdentityCard, kIdentityNumber, 1, kPhotoName}),
+                      PollCase{"Identity", kIdentityCard, kIdentityNumber, 1, kPhotoShown}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostProgramTest, PollWithoutCardFailsWithoutMessage) {
-    const JsonValue poll = runJson({"poll"}, kExitNoCard);
-    EXPECT_FALSE(poll["ok"].boolean);
+    const Json poll = runJson({"poll"}, kExitNoCard);
+    EXPECT_EQ(poll["ok"], false);
     expectNoMessages(poll);
 }
 
@@ -313,13 +323,13 @@ class WriteTest : public HostProgramTest, public ::testing::WithParamInterface<W
 TEST_P(WriteTest, WritesOneWholeBlock) {
     const WriteCase& c = GetParam();
     useCards(kMifareCard + c.scenario);
-    const JsonValue write = runJson({"write", "5", c.data}, c.expectedStatus);
+    const Json write = runJson({"write", "5", c.data}, c.expectedStatus);
     const bool ok = c.expectedStatus == kExitOk;
-    EXPECT_EQ(write["command"].string, "write");
-    EXPECT_EQ(write["ok"].boolean, ok);
-    EXPECT_EQ(write["block"].asInt(), 5);
-    EXPECT_EQ(write["data"].string, c.written);
-    EXPECT_EQ(write["result"].asInt(), ok ? 0 : -1);
+    EXPECT_EQ(write["command"], "write");
+    EXPECT_EQ(write["ok"], ok);
+    EXPECT_EQ(write["block"], 5);
+    EXPECT_EQ(write["data"], c.written);
+    EXPECT_EQ(write["result"], ok ? 0 : -1);
     EXPECT_EQ(countLines(workspace.trace(), "VRN_WriteMefire(5," + c.written + ") = "), 1);
 }
 
@@ -343,9 +353,9 @@ TEST_F(HostProgramTest, WriteForPeopleSaysWhetherTheBlockWasWritten) {
 // --- beep and info -------------------------------------------------------------
 
 TEST_F(HostProgramTest, BeepReachesTheReader) {
-    const JsonValue beep = runJson({"beep", "300"}, kExitOk);
-    EXPECT_TRUE(beep["ok"].boolean);
-    EXPECT_EQ(beep["length"].asInt(), 300);
+    const Json beep = runJson({"beep", "300"}, kExitOk);
+    EXPECT_EQ(beep["ok"], true);
+    EXPECT_EQ(beep["length"], 300);
     EXPECT_EQ(countLines(workspace.trace(), "VRN_Beep2(3) = 1"), 1);
 
     last = run({"beep", "500"});
@@ -355,22 +365,20 @@ TEST_F(HostProgramTest, BeepReachesTheReader) {
 }
 
 TEST_F(HostProgramTest, InfoShowsTypeCardNamesAndFunctions) {
-    const JsonValue info = runJson({"info"}, kExitOk);
-    EXPECT_EQ(info["reader_type"].asInt(), 4);
-    EXPECT_EQ(info["name"].string, "VORN三合一");
-    EXPECT_EQ(info["device_folder"].string, "VORN");
-    EXPECT_EQ(info["port"].asInt(), 1001);
-    const JsonValue& cards = info["card_types"];
-    ASSERT_EQ(cards.array.size(), 3u);
+    const Json info = runJson({"info"}, kExitOk);
+    EXPECT_EQ(info["reader_type"], 4);
+    EXPECT_EQ(info["name"], "VORN三合一");
+    EXPECT_EQ(info["device_folder"], "VORN");
+    EXPECT_EQ(info["port"], 1001);
+    const Json& cards = info["card_types"];
+    ASSERT_EQ(cards.size(), 3u);
     const std::vector<std::pair<int, std::string>> expected = {
         {1, "二代身份证"}, {7, "Mifare卡"}, {8, "EM卡"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(cards[i]["type"].asInt(), expected[i].first);
-        EXPECT_EQ(cards[i]["name"].string, expected[i].second);
+        EXPECT_EQ(cards[i]["type"], expected[i].first);
+        EXPECT_EQ(cards[i]["name"], expected[i].second);
     }
-    std::vector<int> functions;
-    for (const JsonValue& f : info["functions"].array) functions.push_back(f.asInt());
-    EXPECT_EQ(functions, (std::vector<int>{0, 3, 4, 5}));
+    EXPECT_EQ(info["functions"], Json::array({0, 3, 4, 5}));
 
     last = run({"info"});
     EXPECT_TRUE(contains(last.out, "name: VORN三合一\n")) << last.out;
@@ -386,20 +394,18 @@ TEST_F(HostProgramTest, RootOptionWorksFromAnotherFolderAndEverythingIsUndone) {
     ASSERT_TRUE(platform::changeDirectory(elsewhere));
     const std::string before = platform::currentDirectory();
 
-    const JsonValue read =
+    const Json read =
         runJson({"--root", workspace.root().string(), "read", "--type", "id"}, kExitOk);
-    EXPECT_TRUE(read["photo_exists"].boolean);
-    EXPECT_TRUE(std::filesystem::exists(workspace.resolve(kPhotoName)));
+    EXPECT_EQ(read["photo_exists"], true);
+    EXPECT_TRUE(std::filesystem::exists(workspace.resolve(kIdentityPhotoName)));
 
-    const std::vector<std::string> calls = host_seam::journal().calls;
-    const auto initialized = std::find(calls.begin(), calls.end(), "initialize");
-    EXPECT_NE(initialized, calls.end());
-    EXPECT_NE(std::find(initialized, calls.end(), "terminate"), calls.end());
     EXPECT_EQ(platform::currentDirectory(), before);
     EXPECT_TRUE(CHardwareMgr::Instance()->hardwares().empty());
     EXPECT_FALSE(platform::isLibraryLoaded(LoadedPlugin::modulePath()));
-    ASSERT_FALSE(workspace.trace().empty());
-    EXPECT_EQ(workspace.trace().back(), "VRN_Close(1001) = 1");
+    const std::vector<std::string> trace = workspace.trace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), "VRN_Init(1001,115200) = 1");
+    EXPECT_EQ(trace.back(), "VRN_Close(1001) = 1");
     platform::changeDirectory(workspace.root().string());
 }
 
@@ -407,11 +413,19 @@ TEST_F(HostProgramTest, FolderOptionNamesTheDeviceFolder) {
     DeviceWorkspace other("OTHER");
     other.installReader();
     other.writeScenario("port = 1001\n" + kEmCard);
-    const JsonValue read = runJson({"--folder", "OTHER", "read", "--type", "em"}, kExitOk);
-    EXPECT_EQ(read["number"].string, kEmNumber);
+    const Json read = runJson({"--folder", "OTHER", "read", "--type", "em"}, kExitOk);
+    EXPECT_EQ(read["number"], kEmNumber);
 }
 
-// Translated messages also show the escaping of every awkward character.
+TEST_F(HostProgramTest, GlobalOptionsMayFollowTheCommand) {
+    useCards(kEmCard);
+    last = run({"read", "--type", "em", "--json", "--folder", "VORN"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    EXPECT_EQ(Json::parse(last.out)["number"], kEmNumber);
+}
+
+// Translated messages keep their code, and show the escaping of every
+// awkward character.
 struct LanguageCase {
     const char* name;
     std::vector<std::string> options;
@@ -430,9 +444,13 @@ TEST_P(LanguageTest, MessagesFollowLanguageAndTranslationOptions) {
     writeFile(table, "[.\\hardware_VORN]\n312=" + kTranslatedText + "\n");
     std::vector<std::string> args = {"--translations", table.string(), "read", "--type", "em"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const JsonValue read = runJson(args, kExitNoCard);
-    ASSERT_EQ(read["messages"].array.size(), 1u);
-    EXPECT_EQ(read["messages"][0]["text"].string, c.text);
+    const Json read = runJson(args, kExitNoCard);
+    ASSERT_EQ(read["messages"].size(), 1u);
+    EXPECT_EQ(read["messages"][0]["text"], c.text);
+    EXPECT_EQ(read["messages"][0]["code"], 312);
+    EXPECT_TRUE(contains(last.out, "\\\"failed\\\" \\\\ at\\tport \\u0001 end") ||
+                c.text == kReadFailedText)
+        << last.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -442,6 +460,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"TranslateSwitch", {"--translate"}, kTranslatedText}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A translation that gives two messages one text leaves the host unable to
+// tell them apart by the text alone; the flags word still does.
+TEST_F(HostProgramTest, MessageCodeComesFromTextAndFlagsTogether) {
+    useCards("");
+    workspace.writeScenario("port = 9999\n");
+    const auto table = workspace.root() / "same.ini";
+    writeFile(table, "[.\\hardware_VORN]\n43=Reader trouble\n130=Reader trouble\n");
+    const Json failed =
+        runJson({"--translations", table.string(), "--translate", "info"}, kExitInitFailed);
+    ASSERT_EQ(failed["messages"].size(), 1u);
+    EXPECT_EQ(failed["messages"][0]["code"], 130);
+    EXPECT_TRUE(contains(last.err, "message 130 [flags 0]: Reader trouble\n")) << last.err;
+}
+
 // --- initialisation failures ----------------------------------------------------------
 
 struct InitFailureCase {
@@ -449,8 +481,10 @@ struct InitFailureCase {
     std::string scenario;
     bool removeReader;
     std::vector<std::string> options;
-    std::string message;  // empty: none expected
+    int code;  // the message box expected; 0: none
+    std::string message;
     int flags;
+    std::string error;  // a part of the error
 };
 
 void PrintTo(const InitFailureCase& c, std::ostream* os) { *os << c.name; }
@@ -462,41 +496,89 @@ TEST_P(InitFailureTest, ReportsTheFailureAndRunsNoCommand) {
     const InitFailureCase& c = GetParam();
     workspace.writeScenario(c.scenario);
     if (c.removeReader) workspace.removeReader();
-    std::vector<std::string> args = c.options;
+    const auto folder = workspace.root() / "a-folder";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> args;
+    for (const std::string& option : c.options) {
+        args.push_back(option == "<folder>" ? folder.string() : option);
+    }
     args.insert(args.end(), {"read", "--type", "em"});
-    const JsonValue failed = runJson(args, kExitInitFailed);
+    const Json failed = runJson(args, kExitInitFailed);
 
-    EXPECT_EQ(failed["command"].string, "read");
-    EXPECT_FALSE(failed["ok"].boolean);
-    EXPECT_FALSE(failed["error"].string.empty());
-    EXPECT_TRUE(contains(last.err, "vorn-host: " + failed["error"].string + "\n")) << last.err;
-    const JsonValue& messages = failed["messages"];
-    if (c.message.empty()) {
-        EXPECT_TRUE(messages.array.empty());
+    EXPECT_EQ(failed["command"], "read");
+    EXPECT_EQ(failed["ok"], false);
+    const std::string error = failed["error"];
+    EXPECT_TRUE(contains(error, c.error)) << error;
+    EXPECT_TRUE(contains(last.err, "vorn-host: " + error + "\n")) << last.err;
+    const Json& messages = failed["messages"];
+    if (c.code == 0) {
+        EXPECT_TRUE(messages.empty());
     } else {
-        ASSERT_EQ(messages.array.size(), 1u);
-        EXPECT_EQ(messages[0]["text"].string, c.message);
-        EXPECT_EQ(messages[0]["flags"].asInt(), c.flags);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0]["code"], c.code);
+        EXPECT_EQ(messages[0]["text"], c.message);
+        EXPECT_EQ(messages[0]["flags"], c.flags);
+        EXPECT_TRUE(contains(last.err, "message " + std::to_string(c.code) + " [flags " +
+                                           std::to_string(c.flags) + "]: " + c.message))
+            << last.err;
     }
     EXPECT_EQ(countLines(workspace.trace(), "VRN_LookupCard"), 0);
     EXPECT_TRUE(CHardwareMgr::Instance()->hardwares().empty());
 }
 
+const std::string kDeviceFolderShown =
+    platform::nativePath("\\hardware\\VORN)");  // the end of the absolute path
+
 INSTANTIATE_TEST_SUITE_P(
     Causes, InitFailureTest,
-    ::testing::Values(
-        InitFailureCase{
-            "NoReaderOnAnyPort", "port = 9999\n" + kEmCard, false, {}, kOpenPortFailedText, 0},
-        InitFailureCase{"ReaderLibraryMissing", kEmCard, true, {}, kLoadLibraryFailedText, 64},
-        InitFailureCase{
-            "OtherDeviceFolder", kEmCard, false, {"--folder", "NONE"}, kLoadLibraryFailedText, 64},
-        InitFailureCase{"RootMissing", kEmCard, false, {"--root", "no-such-folder"}, "", 0},
-        InitFailureCase{"TranslationTableMissing",
-                        kEmCard,
-                        false,
-                        {"--translations", "no-such-table.ini"},
-                        "",
-                        0}),
+    ::testing::Values(InitFailureCase{"NoReaderOnAnyPort",
+                                      "port = 9999\n" + kEmCard,
+                                      false,
+                                      {},
+                                      130,
+                                      kOpenPortFailedText,
+                                      0,
+                                      "initialisation failed ("},
+                      InitFailureCase{"ReaderLibraryMissing",
+                                      kEmCard,
+                                      true,
+                                      {},
+                                      43,
+                                      kLoadLibraryFailedText,
+                                      64,
+                                      kDeviceFolderShown},
+                      InitFailureCase{"OtherDeviceFolder",
+                                      kEmCard,
+                                      false,
+                                      {"--folder", "NONE"},
+                                      43,
+                                      kLoadLibraryFailedText,
+                                      64,
+                                      platform::nativePath("\\hardware\\NONE)")},
+                      InitFailureCase{"RootMissing",
+                                      kEmCard,
+                                      false,
+                                      {"--root", "no-such-folder"},
+                                      0,
+                                      "",
+                                      0,
+                                      "cannot enter root folder no-such-folder"},
+                      InitFailureCase{"TranslationTableMissing",
+                                      kEmCard,
+                                      false,
+                                      {"--translations", "no-such-table.ini"},
+                                      0,
+                                      "",
+                                      0,
+                                      "no-such-table.ini cannot be opened"},
+                      InitFailureCase{"TranslationTableIsAFolder",
+                                      kEmCard,
+                                      false,
+                                      {"--translations", "<folder>"},
+                                      0,
+                                      "",
+                                      0,
+                                      "is a folder, not a file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- usage errors -------------------------------------------------------------
@@ -517,7 +599,7 @@ TEST_P(UsageTest, RefusesBeforeTouchingTheReader) {
     last = run(c.args);
     EXPECT_EQ(last.status, kExitUsage);
     EXPECT_EQ(last.out, "");
-    EXPECT_TRUE(contains(last.err, c.reason)) << last.err;
+    EXPECT_TRUE(contains(last.err, "vorn-host: " + c.reason)) << last.err;
     EXPECT_TRUE(contains(last.err, "--help")) << last.err;
     EXPECT_TRUE(workspace.trace().empty());
 }
@@ -528,29 +610,65 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoCommand", {"--json"}, "no command"},
         UsageCase{"UnknownCommand", {"scan"}, "unknown command 'scan'"},
         UsageCase{"UnknownOption", {"--verbose", "info"}, "unknown option '--verbose'"},
-        UsageCase{"ReadWithoutType", {"read"}, "read needs --type"},
-        UsageCase{"BadType", {"read", "--type", "cpu"}, "bad value 'cpu' for --type"},
-        UsageCase{"TypeWithoutValue", {"read", "--type"}, "--type needs TYPE"},
-        UsageCase{"ReadWithExtraWord", {"read", "--type", "em", "now"}, "takes 0 arguments"},
-        UsageCase{"ZeroRepeat", {"--repeat", "0", "poll"}, "bad value '0' for --repeat"},
-        UsageCase{"SwitchWithValue", {"--json=yes", "info"}, "--json takes no value"},
-        UsageCase{"WriteWithoutData", {"write", "5"}, "write takes 2 arguments"},
-        UsageCase{"WriteOddHex", {"write", "5", "012"}, "bad data"},
-        UsageCase{"WriteNotHex", {"write", "5", "zz"}, "bad data"},
+        UsageCase{"ReadWithoutType", {"read"}, "--type is required"},
+        UsageCase{"BadType", {"read", "--type", "cpu"}, "--type: bad card type 'cpu'"},
+        UsageCase{"TypeWithoutValue", {"read", "--type"}, "--type"},
+        UsageCase{
+            "ReadWithExtraWord", {"read", "--type", "em", "now"}, "'now' does not apply to read"},
+        UsageCase{"ZeroRepeat", {"poll", "--repeat", "0"}, "--repeat"},
+        UsageCase{"SwitchWithValue", {"--json=yes", "info"}, "json"},
+        UsageCase{"WriteWithoutData", {"write", "5"}, "data is required"},
+        UsageCase{"WriteOddHex", {"write", "5", "012"}, "data: bad data '012'"},
+        UsageCase{"WriteNotHex", {"write", "5", "zz"}, "data: bad data 'zz'"},
         UsageCase{"WriteMoreThanABlock",
                   {"write", "5", "00112233445566778899aabbccddeeff00"},
-                  "bad data"},
-        UsageCase{"WriteBadBlock", {"write", "256", "00"}, "bad block '256'"},
-        UsageCase{"BeepWithoutLength", {"beep"}, "beep takes 1 argument"},
-        UsageCase{"BeepBadLength", {"beep", "loud"}, "bad beep length 'loud'"}),
+                  "data: bad data"},
+        UsageCase{"WriteBadBlock", {"write", "256", "00"}, "block: Value 256 not in range"},
+        UsageCase{"BeepWithoutLength", {"beep"}, "length is required"},
+        UsageCase{"BeepBadLength", {"beep", "loud"}, "length"},
+        // Options that belong to another command.
+        UsageCase{"TypeForInfo", {"info", "--type", "em"}, "'--type em' does not apply to info"},
+        UsageCase{"TypeForPoll", {"poll", "--type", "em"}, "'--type em' does not apply to poll"},
+        UsageCase{
+            "RepeatForBeep", {"beep", "3", "--repeat", "2"}, "'--repeat 2' does not apply to beep"},
+        UsageCase{"QuietForPoll", {"poll", "--quiet"}, "'--quiet' does not apply to poll"},
+        UsageCase{"WatchForDoctor", {"doctor", "--watch"}, "'--watch' does not apply to doctor"},
+        UsageCase{"IntervalForWrite",
+                  {"write", "5", "00", "--interval", "5"},
+                  "'--interval 5' does not apply to write"},
+        UsageCase{"CommandOptionBeforeTheCommand",
+                  {"--type", "em", "read"},
+                  "'--type' belongs after the command: vorn-host read --type ..."},
+        UsageCase{
+            "WatchWithRepeat", {"poll", "--watch", "--repeat", "3"}, "--repeat excludes --watch"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HostProgramTest, HelpWinsOverTheCommand) {
+TEST_F(HostProgramTest, HelpWinsOverTheCommandAndHasAShortForm) {
     useCards(kEmCard);
-    last = run({"read", "--type", "em", "--help"});
+    last = run({"--help"});
     EXPECT_EQ(last.status, kExitOk);
-    EXPECT_EQ(last.out.rfind("usage: vorn-host", 0), 0u);
-    EXPECT_TRUE(contains(last.out, "  64 ")) << last.out;
+    EXPECT_TRUE(contains(last.out, "Usage: vorn-host")) << last.out;
+    for (const char* part : {"doctor", "--version", "  64 ", "  130 "}) {
+        EXPECT_TRUE(contains(last.out, part)) << part << " in:\n" << last.out;
+    }
+    EXPECT_EQ(run({"-h"}).out, last.out);
+
+    last = run({"read", "--type", "em", "-h"});
+    EXPECT_EQ(last.status, kExitOk);
+    EXPECT_TRUE(contains(last.out, "Usage: vorn-host read")) << last.out;
+    EXPECT_TRUE(contains(last.out, "--watch")) << last.out;
+    EXPECT_TRUE(workspace.trace().empty());
+}
+
+TEST_F(HostProgramTest, VersionNamesThisProgramAndThePlugIn) {
+    last = run({"--version"});
+    EXPECT_EQ(last.status, kExitOk);
+    const std::string first = std::string("vorn-host ") + VORN_VERSION_STRING + "\n";
+    ASSERT_EQ(last.out.substr(0, first.size()), first);
+    const std::string second = last.out.substr(first.size());
+    const std::string plugin = "plug-in " + LoadedPlugin::modulePath() + " ";
+    EXPECT_EQ(second.substr(0, plugin.size()), plugin) << second;
+    EXPECT_GT(second.size(), plugin.size() + 1) << "no version after the path: " << second;
     EXPECT_TRUE(workspace.trace().empty());
 }
 

@@ -1,10 +1,15 @@
 #include "tools/vorn_host/commands.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 
 #include "hardware_vorn/CCardAccessor_VORN.h"
+#include "host/seams.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/doctor.h"
 
 namespace vorn_host {
 
@@ -12,43 +17,19 @@ namespace {
 
 constexpr int kCardNumberBlock = -1;
 constexpr int kIcSuccess = 0;
-constexpr std::size_t kBlockBytes = 16;
 // Both a number card and an identity card give their number in this field.
 constexpr std::size_t kNumberField = 4;
-constexpr int kLastBlock = 255;
 constexpr int kFunctionsShown = 16;
 constexpr std::uint8_t kWriteSector = 0;
 constexpr const char* kHexDigits = "0123456789abcdef";
+// Pauses between tries are slept in slices, so an interrupt ends them soon.
+constexpr int kPauseSliceMs = 100;
 
 std::vector<std::string> toUtf8(const std::vector<std::string>& texts) {
     std::vector<std::string> converted;
     converted.reserve(texts.size());
     for (const std::string& text : texts) converted.push_back(platform::cp936ToUtf8(text));
     return converted;
-}
-
-std::string wordCountError(const std::string& command, const Options& options, std::size_t wanted) {
-    if (options.arguments.size() == wanted) return {};
-    return command + " takes " + std::to_string(wanted) + " argument" + (wanted == 1 ? "" : "s") +
-           ", got " + std::to_string(options.arguments.size());
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool parseHex(const std::string& text, std::vector<std::uint8_t>& bytes) {
-    if (text.empty() || text.size() % 2 != 0) return false;
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0) return false;
-        bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-    }
-    return true;
 }
 
 std::string hexText(const std::vector<std::uint8_t>& bytes) {
@@ -60,62 +41,151 @@ std::string hexText(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
-struct Tries {
-    bool ok = false;
-    int count = 0;
+void pause(int milliseconds) {
+    int remaining = milliseconds;
+    while (remaining > 0 && !platform::interruptRequested()) {
+        const int slice = std::min(remaining, kPauseSliceMs);
+        platform::sleepMs(static_cast<std::uint32_t>(slice));
+        remaining -= slice;
+    }
+}
+
+// "try k of N" on standard error, when that is a terminal, overwritten in
+// place and wiped when the tries end.
+class Progress {
+  public:
+    explicit Progress(Session& s) : err_(s.output.err()), shown_(s.options.repeat > 1 && s.progress) {}
+    ~Progress() {
+        if (shown_ && width_ > 0) err_ << "\r" << std::string(width_, ' ') << "\r" << std::flush;
+    }
+    void show(int attempt, int of) {
+        if (!shown_) return;
+        const std::string text = "try " + std::to_string(attempt) + " of " + std::to_string(of);
+        width_ = std::max(width_, text.size());
+        err_ << "\r" << text << std::flush;
+    }
+
+  private:
+    std::ostream& err_;
+    bool shown_;
+    std::size_t width_ = 0;
 };
 
-// Runs attempt up to --repeat times, pausing --interval between tries, until
-// it succeeds.
-Tries tryRepeatedly(const Options& options, const std::function<bool()>& attempt) {
-    Tries tries;
-    while (!tries.ok && tries.count < options.repeat) {
-        if (tries.count > 0) platform::sleepMs(static_cast<std::uint32_t>(options.intervalMs));
-        ++tries.count;
-        tries.ok = attempt();
+// Why the photo of this identity read is not in place, from the host's own
+// file move during the read (in the host journal, which each try clears);
+// empty when it was moved there.
+std::string photoProblem(const std::string& headFileName) {
+    const std::vector<host_seam::FileMoveCall> moves = host_seam::journal().fileMoves;
+    const auto move = std::find_if(moves.rbegin(), moves.rend(),
+                                   [&](const auto& m) { return m.target == headFileName; });
+    const bool there = platform::fileExists(headFileName);
+    if (move == moves.rend()) {
+        return std::string(
+                   "not moved: the reader gave no bitmap to move (its photo file is "
+                   "missing or is not a bitmap)") +
+               (there ? "; the file there is from an earlier read" : "");
     }
-    return tries;
+    if (move->result != 0) {
+        return "not moved: moving " + platform::nativePath(platform::cp936ToUtf8(move->source)) +
+               " there was refused";
+    }
+    return there ? "" : "moved, but gone since";
 }
 
 void describePhoto(ItfCardReader2nd* reader, CardRead& read) {
     if (reader == nullptr) return;
-    read.photo = platform::cp936ToUtf8(reader->getHeadFileName());
-    read.photoExists = !read.photo.empty() && platform::fileExists(reader->getHeadFileName());
+    const std::string head = reader->getHeadFileName();
+    read.identityCard = !head.empty();
+    if (head.empty()) return;
+    read.photo = platform::nativePath(platform::cp936ToUtf8(head));
+    read.photoExists = platform::fileExists(head);
+    read.photoProblem = photoProblem(head);
 }
 
-// --- argument parsers --------------------------------------------------------
+// One try of the command; the observations start afresh for each try.
+using Attempt = std::function<CardRead()>;
 
-std::string parseRead(const Options& options, CommandArguments&) {
-    if (!options.cardType) return "read needs --type em|mifare|id";
-    return wordCountError("read", options, 0);
-}
-
-std::string parseNothing(const Options& options, CommandArguments&) {
-    return wordCountError(options.command, options, 0);
-}
-
-std::string parseWrite(const Options& options, CommandArguments& arguments) {
-    if (std::string error = wordCountError("write", options, 2); !error.empty()) return error;
-    const std::optional<int> block = parseInteger(options.arguments[0], 0, kLastBlock);
-    if (!block)
-        return "bad block '" + options.arguments[0] + "' (0.." + std::to_string(kLastBlock) + ")";
-    std::vector<std::uint8_t> bytes;
-    if (!parseHex(options.arguments[1], bytes) || bytes.size() > kBlockBytes) {
-        return "bad data '" + options.arguments[1] + "' (1.." + std::to_string(kBlockBytes) +
-               " bytes as hex digits)";
+CardRead attemptTypedRead(Session& s, bool showMessages) {
+    auto* reader = dynamic_cast<ItfCardReader2nd*>(s.device);
+    CardRead read;
+    read.command = "read";
+    read.type = *s.options.cardType;
+    std::vector<std::string> fields;
+    read.ok = reader != nullptr && reader->readCard(fields, *s.options.cardType, showMessages, 0);
+    if (read.ok) {
+        read.fields = toUtf8(fields);
+        if (read.fields.size() > kNumberField) read.number = read.fields[kNumberField];
+        describePhoto(reader, read);
     }
-    bytes.resize(kBlockBytes, 0);  // the reader writes one whole block
-    arguments.block = *block;
-    arguments.data = bytes;
-    return {};
+    return read;
 }
 
-std::string parseBeep(const Options& options, CommandArguments& arguments) {
-    if (std::string error = wordCountError("beep", options, 1); !error.empty()) return error;
-    const std::optional<int> length = parseInteger(options.arguments[0], 0, INT_MAX);
-    if (!length) return "bad beep length '" + options.arguments[0] + "'";
-    arguments.beepLength = *length;
-    return {};
+CardRead attemptPoll(Session& s) {
+    auto* ic = dynamic_cast<ItfCardReaderIC*>(s.device);
+    CardRead read;
+    read.command = "poll";
+    std::string number;
+    read.ok = ic != nullptr &&
+              ic->read(number, kCardNumberBlock, false, nullptr, nullptr, 0, nullptr) == kIcSuccess;
+    if (read.ok) {
+        read.number = platform::cp936ToUtf8(number);
+        describePhoto(dynamic_cast<ItfCardReader2nd*>(s.device), read);
+    }
+    return read;
+}
+
+CardRead observedTry(Session& s, const Attempt& attempt) {
+    host_seam::clearJournal();  // this try's file moves only; keeps the journal small
+    const std::size_t before = s.observed.events.size();
+    CardRead read = attempt();
+    read.events = s.observed.events.size() - before;
+    return read;
+}
+
+// Runs attempt up to --repeat times, pausing --interval between tries,
+// until it succeeds or an interrupt comes.
+ExitCode tryRepeatedly(Session& s, const Attempt& attempt) {
+    Progress progress(s);
+    CardRead read;
+    int count = 0;
+    while (count < s.options.repeat) {
+        if (count > 0) pause(s.options.intervalMs);
+        if (platform::interruptRequested()) break;
+        ++count;
+        progress.show(count, s.options.repeat);
+        read = observedTry(s, attempt);
+        if (read.ok) break;
+    }
+    read.attempts = count;
+    read.interrupted = platform::interruptRequested();
+    s.output.cardRead(read);
+    if (read.interrupted) return ExitCode::Interrupted;
+    return read.ok ? ExitCode::Ok : ExitCode::NoCard;
+}
+
+// Tries until interrupted; shows each card once when it arrives and once
+// when it is taken away (or replaced by another).
+ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, int type) {
+    CardRead present;
+    int cards = 0;
+    int count = 0;
+    while (!platform::interruptRequested()) {
+        if (count > 0) pause(s.options.intervalMs);
+        if (platform::interruptRequested()) break;
+        ++count;
+        CardRead read = observedTry(s, attempt);
+        if (read.ok && present.ok && read.number == present.number) continue;
+        if (present.ok) s.output.cardLeft(present);
+        present = read;
+        if (read.ok) {
+            read.attempts = count;
+            s.output.cardArrived(read);
+            ++cards;
+        }
+        s.observed.events.clear();  // shown with their card; a watch may run for days
+    }
+    s.output.watchEnded(command, type, cards, true);
+    return ExitCode::Interrupted;
 }
 
 // The reader's own name operation belongs to its class: the device base
@@ -129,15 +199,16 @@ std::string readerDisplayName(IHardware& device) {
 
 ExitCode runInfo(Session& s) {
     DeviceInfo info;
-    info.readerType = s.device.getHardwareType();
-    info.name = platform::cp936ToUtf8(readerDisplayName(s.device));
-    info.folder = s.device.deviceFolder;
-    info.port = s.device.openPort;
-    for (const auto& [type, name] : s.device.getSupportedCardType()) {
+    IHardware& device = *s.device;
+    info.readerType = device.getHardwareType();
+    info.name = platform::cp936ToUtf8(readerDisplayName(device));
+    info.folder = device.deviceFolder;
+    info.port = device.openPort;
+    for (const auto& [type, name] : device.getSupportedCardType()) {
         info.cardTypes.emplace_back(type, platform::cp936ToUtf8(name));
     }
     for (int function = 0; function < kFunctionsShown; ++function) {
-        if (s.device.isFunctionEnabled(static_cast<HW_FUNCTION>(function))) {
+        if (device.isFunctionEnabled(static_cast<HW_FUNCTION>(function))) {
             info.functions.push_back(function);
         }
     }
@@ -146,52 +217,24 @@ ExitCode runInfo(Session& s) {
 }
 
 ExitCode runRead(Session& s) {
-    auto* reader = dynamic_cast<ItfCardReader2nd*>(&s.device);
-    CardRead read;
-    read.command = "read";
-    read.type = *s.options.cardType;
-    std::vector<std::string> fields;
-    const Tries tries = tryRepeatedly(s.options, [&] {
-        fields.clear();
-        return reader != nullptr &&
-               reader->readCard(fields, *s.options.cardType, !s.options.quiet, 0);
-    });
-    read.ok = tries.ok;
-    read.attempts = tries.count;
-    if (read.ok) {
-        read.fields = toUtf8(fields);
-        if (read.fields.size() > kNumberField) read.number = read.fields[kNumberField];
-        describePhoto(reader, read);
-    }
-    s.output.cardRead(read);
-    return read.ok ? ExitCode::Ok : ExitCode::NoCard;
+    // While watching, no card is the usual answer: no box for it.
+    const bool showMessages = !s.options.quiet && !s.options.watch;
+    const Attempt attempt = [&s, showMessages] { return attemptTypedRead(s, showMessages); };
+    if (s.options.watch) return watch(s, attempt, "read", *s.options.cardType);
+    return tryRepeatedly(s, attempt);
 }
 
 ExitCode runPoll(Session& s) {
-    auto* ic = dynamic_cast<ItfCardReaderIC*>(&s.device);
-    CardRead read;
-    read.command = "poll";
-    std::string number;
-    const Tries tries = tryRepeatedly(s.options, [&] {
-        number.clear();
-        return ic != nullptr && ic->read(number, kCardNumberBlock, false, nullptr, nullptr, 0,
-                                         nullptr) == kIcSuccess;
-    });
-    read.ok = tries.ok;
-    read.attempts = tries.count;
-    if (read.ok) {
-        read.number = platform::cp936ToUtf8(number);
-        describePhoto(dynamic_cast<ItfCardReader2nd*>(&s.device), read);
-    }
-    s.output.cardRead(read);
-    return read.ok ? ExitCode::Ok : ExitCode::NoCard;
+    const Attempt attempt = [&s] { return attemptPoll(s); };
+    if (s.options.watch) return watch(s, attempt, "poll", 0);
+    return tryRepeatedly(s, attempt);
 }
 
 ExitCode runWrite(Session& s) {
-    auto* ic = dynamic_cast<ItfCardReaderIC*>(&s.device);
+    auto* ic = dynamic_cast<ItfCardReaderIC*>(s.device);
     BlockWrite write;
-    write.block = s.arguments.block;
-    std::vector<std::uint8_t> bytes = s.arguments.data;
+    write.block = s.options.block;
+    std::vector<std::uint8_t> bytes = s.options.data;
     write.data = hexText(bytes);
     std::string text = write.data;
     write.result = ic == nullptr
@@ -204,8 +247,8 @@ ExitCode runWrite(Session& s) {
 
 ExitCode runBeep(Session& s) {
     BeepDone beep;
-    beep.length = s.arguments.beepLength;
-    beep.result = s.device.beep(beep.length);
+    beep.length = s.options.beepLength;
+    beep.result = s.device->beep(beep.length);
     s.output.beep(beep);
     return ExitCode::Ok;
 }
@@ -214,13 +257,15 @@ ExitCode runBeep(Session& s) {
 
 const std::vector<CommandEntry>& commandTable() {
     static const std::vector<CommandEntry> table = {
-        {"info", "", "reader type, card types and enabled functions", parseNothing, runInfo},
-        {"read", "--type em|mifare|id", "typed read (readCard): number or identity card", parseRead,
-         runRead},
-        {"poll", "", "IC read of the card number (read with block -1)", parseNothing, runPoll},
-        {"write", "<block> <hex data>", "write one block (up to 16 bytes, zero-filled)", parseWrite,
-         runWrite},
-        {"beep", "<length>", "beep; length in the host's units (e.g. 300)", parseBeep, runBeep},
+        {"info", "reader type, card types and enabled functions", 0, true, runInfo},
+        {"read", "typed read (readCard): number or identity card",
+         kTypeOption | kRepeatOptions | kWatchOption | kQuietOption, true, runRead},
+        {"poll", "IC read of the card number (read with block -1)", kRepeatOptions | kWatchOption,
+         true, runPoll},
+        {"write", "write one block (up to 16 bytes, zero-filled)", kBlockArguments, true, runWrite},
+        {"beep", "beep; length in the host's units (e.g. 300)", kBeepArgument, true, runBeep},
+        {"doctor", "check the site without a card: folders, settings, ThirdInOne.dll, a port", 0,
+         false, runDoctor},
     };
     return table;
 }

@@ -1,8 +1,8 @@
-// The commands of vorn-host: one table of name, argument parser, handler
-// and help.
+// The commands of vorn-host: one table of name, help, the options that apply
+// and the handler.
 #pragma once
 
-#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,27 +13,30 @@
 
 namespace vorn_host {
 
-// The command's words, checked before the reader is brought up.
-struct CommandArguments {
-    int block = 0;
-    std::vector<std::uint8_t> data;  // one whole block
-    int beepLength = 0;
+// What the command needs around it.
+struct Session {
+    IHardware* device;  // the initialised reader; null for a command without one
+    const Options& options;
+    Output& output;
+    Observations& observed;
+    bool progress;  // standard error is a terminal: show the progress of --repeat
 };
 
-// An initialised reader and what the command needs around it.
-struct Session {
-    IHardware& device;
-    const Options& options;
-    const CommandArguments& arguments;
-    Output& output;
+// The options and arguments a command takes, beside the global ones.
+enum CommandOption : unsigned {
+    kTypeOption = 1u << 0,      // --type, required
+    kRepeatOptions = 1u << 1,   // --repeat, --interval
+    kWatchOption = 1u << 2,     // --watch
+    kQuietOption = 1u << 3,     // --quiet
+    kBlockArguments = 1u << 4,  // <block> <hex data>
+    kBeepArgument = 1u << 5,    // <length>
 };
 
 struct CommandEntry {
     const char* name;
-    const char* usage;  // the words after the name
     const char* help;
-    // An empty answer when the words fit the command, else the reason.
-    std::string (*parse)(const Options& options, CommandArguments& arguments);
+    unsigned options;  // CommandOption bits
+    bool needsReader;  // brought up before run, terminated after
     ExitCode (*run)(Session& session);
 };
 

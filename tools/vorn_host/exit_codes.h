@@ -9,6 +9,7 @@ enum class ExitCode : int {
     NoCard = 1,
     InitFailed = 2,
     Usage = 64,
+    Interrupted = 130,
 };
 
 struct ExitCodeInfo {
@@ -17,12 +18,15 @@ struct ExitCodeInfo {
 };
 
 inline constexpr ExitCodeInfo kExitCodes[] = {
-    {ExitCode::Ok, "card read, or the command done"},
+    {ExitCode::Ok, "card read, the command done, or doctor found nothing failing"},
     {ExitCode::NoCard, "no card: the read, poll or write did not succeed"},
     {ExitCode::InitFailed,
-     "the reader could not be brought up: root folder, translation table, plug-in or "
-     "initialize() failed"},
-    {ExitCode::Usage, "usage error: unknown command or option, bad or missing argument"},
+     "the reader could not be brought up (root folder, translation table, plug-in or "
+     "initialize()), or doctor found a failure"},
+    {ExitCode::Usage,
+     "usage error: unknown command or option, an option that does not apply, "
+     "bad or missing argument"},
+    {ExitCode::Interrupted, "interrupted (Ctrl-C, SIGTERM, Ctrl-Break); the reader was closed"},
 };
 
 inline constexpr int toStatus(ExitCode code) { return static_cast<int>(code); }

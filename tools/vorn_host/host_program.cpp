@@ -1,21 +1,20 @@
 #include "tools/vorn_host/host_program.h"
 
-#include <filesystem>
-
-#include "host/translation.h"
+#include "platform/console.h"
+#include "platform/module_version.h"
 #include "tools/vorn_host/commands.h"
 #include "tools/vorn_host/exit_codes.h"
 #include "tools/vorn_host/options.h"
 #include "tools/vorn_host/output.h"
 #include "tools/vorn_host/plugin_session.h"
+#include "vorn_version.h"
 
 namespace vorn_host {
 
 namespace {
 
 constexpr const char* kProgram = "vorn-host";
-// Where the reader puts identity photos, relative to the root folder.
-constexpr const char* kPhotoFolder = "img";
+constexpr const char* kInterruptedReason = "interrupted";
 
 int usageError(std::ostream& err, const std::string& reason) {
     err << kProgram << ": " << reason << "\n"
@@ -23,82 +22,72 @@ int usageError(std::ostream& err, const std::string& reason) {
     return toStatus(ExitCode::Usage);
 }
 
-// A host installation has img\ beside hardware\; a bare device folder gets
-// one so the photo can be handed over.
-void ensurePhotoFolder() {
-    std::error_code ignored;
-    std::filesystem::create_directory(kPhotoFolder, ignored);
+int printVersions(std::ostream& out) {
+    const std::string plugin = pluginPath();
+    out << kProgram << " " << VORN_VERSION_STRING << "\n"
+        << "plug-in " << plugin << " " << platform::moduleVersion(plugin).value_or("unknown")
+        << "\n";
+    return toStatus(ExitCode::Ok);
 }
 
-// Language, translation table and root folder; the reason when one fails.
-std::string setUpHost(const Options& options, FolderChange& folder) {
-    g_systemLanguageCode = options.language;
-    g_enableTranslate = options.translate ? 1 : 0;
-    if (!options.translations.empty() && !loadTranslationTable(options.translations)) {
-        return "cannot read translation table " + options.translations;
+// The reader is up: run the command, then take the reader down.
+ExitCode runOnReader(Session& session, const CommandEntry& command, IHardware& device) {
+    if (platform::interruptRequested()) {
+        device.terminate();
+        session.output.failure(session.options.command, kInterruptedReason, true);
+        return ExitCode::Interrupted;
     }
-    if (!options.root.empty() && !folder.enter(options.root)) {
-        return "cannot enter root folder " + options.root;
-    }
-    return {};
+    const ExitCode code = command.run(session);
+    // Also after an interrupt: the port is closed before the program ends.
+    device.terminate();
+    return code;
 }
 
-// Loads the plug-in and initialises the reader it registered; the reason
-// when that fails.
-std::string bringUpReader(const Options& options, PluginModule& plugin) {
-    const std::string path = pluginPath();
-    if (!plugin.load(path)) return "cannot load " + path;
-    IHardware* device = plugin.device();
-    if (device == nullptr) return "the plug-in registered no reader";
-    device->deviceFolder = options.folder;
-    ensurePhotoFolder();
-    if (!device->initialize()) return "initialisation failed (hardware\\" + options.folder + ")";
-    return {};
-}
-
-// The command line is understood: bring the reader up, run the command,
-// take the reader down.
-int runWithReader(const Options& options, const CommandEntry& command,
-                  const CommandArguments& arguments, std::ostream& out, std::ostream& err) {
+int runCommand(const Options& options, const CommandEntry& command, const Streams& streams) {
     Observations observed;
-    Output output(out, err, options.json, observed);
-    MessageCapture messages(err, observed);
+    Output output(streams.out, streams.err, options.json, observed);
+    MessageCapture messages(streams.err, observed);
     EventCapture events(observed);
+    Session session{nullptr, options, output, observed, streams.errIsTerminal};
+    if (!command.needsReader) return toStatus(command.run(session));
     // Declared in this order so the plug-in is unloaded before the folder
     // changes back.
     FolderChange folder;
     PluginModule plugin;
     std::string reason = setUpHost(options, folder);
-    if (reason.empty()) reason = bringUpReader(options, plugin);
-    if (!reason.empty()) {
-        output.failure(options.command, reason);
-        return toStatus(ExitCode::InitFailed);
+    if (reason.empty()) {
+        ensurePhotoFolder();
+        reason = bringUpReader(options, plugin);
     }
-    IHardware& device = *plugin.device();
-    Session session{device, options, arguments, output};
-    const ExitCode code = command.run(session);
-    device.terminate();
-    return toStatus(code);
+    if (!reason.empty()) {
+        const bool interrupted = platform::interruptRequested();
+        output.failure(options.command, reason, interrupted);
+        return toStatus(interrupted ? ExitCode::Interrupted : ExitCode::InitFailed);
+    }
+    session.device = plugin.device();
+    return toStatus(runOnReader(session, command, *plugin.device()));
 }
 
 }  // namespace
 
-int runHostProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runHostProgram(const std::vector<std::string>& args, const Streams& streams) {
+    platform::clearInterrupt();
     const ParsedCommandLine parsed = parseCommandLine(args);
-    if (!parsed.error.empty()) return usageError(err, parsed.error);
+    if (!parsed.error.empty()) return usageError(streams.err, parsed.error);
     const Options& options = parsed.options;
     if (options.help) {
-        printHelp(out);
+        streams.out << parsed.help;
         return toStatus(ExitCode::Ok);
     }
-    if (options.command.empty()) return usageError(err, "no command given");
+    if (options.version) return printVersions(streams.out);
     const CommandEntry* command = findCommand(options.command);
-    if (command == nullptr) return usageError(err, "unknown command '" + options.command + "'");
-    CommandArguments arguments;
-    if (std::string reason = command->parse(options, arguments); !reason.empty()) {
-        return usageError(err, reason);
-    }
-    return runWithReader(options, *command, arguments, out, err);
+    if (command == nullptr)
+        return usageError(streams.err, "unknown command '" + options.command + "'");
+    return runCommand(options, *command, streams);
+}
+
+int runHostProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return runHostProgram(args, Streams{out, err, false});
 }
 
 }  // namespace vorn_host

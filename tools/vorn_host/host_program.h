@@ -8,9 +8,16 @@
 
 namespace vorn_host {
 
-// args are the words after the program name.
-int runHostProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+    bool errIsTerminal = false;  // progress of --repeat goes there
+};
 
-void printHelp(std::ostream& out);
+// args are the words after the program name. Interrupts are expected to be
+// caught already (platform::catchInterrupts); one pending when the run
+// starts is forgotten.
+int runHostProgram(const std::vector<std::string>& args, const Streams& streams);
+int runHostProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vorn_host

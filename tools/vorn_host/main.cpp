@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "host/seams.h"
+#include "platform/console.h"
 #include "tools/vorn_host/host_program.h"
 
 int main(int argc, char** argv) {
-    // One command per process: nothing reads the host journal.
-    host_seam::setJournalEnabled(false);
+    // Ctrl-C and SIGTERM close the reader before the program ends.
+    platform::catchInterrupts();
+    // The host journal stays on: the program learns the host's file moves
+    // from it, and each try of a read starts it afresh, so it stays small.
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return vorn_host::runHostProgram(args, std::cout, std::cerr);
+    return vorn_host::runHostProgram(
+        args, vorn_host::Streams{std::cout, std::cerr, platform::standardErrorIsTerminal()});
 }

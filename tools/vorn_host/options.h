@@ -1,7 +1,8 @@
-// The command line of vorn-host: options from one table, then the command
-// word and its arguments.
+// The command line of vorn-host: the global options, then one command with
+// the options and arguments that apply to it (CLI11).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace vorn_host {
 
 struct Options {
+    // Global.
     std::string root;  // empty: the current folder
     std::string folder = "VORN";
     int language = 936;
@@ -18,32 +20,29 @@ struct Options {
     std::string translations;
     bool json = false;
     bool help = false;
+    bool version = false;
+
+    std::string command;
+    // read, poll
     std::optional<HW_CARD_TYPE> cardType;
     int repeat = 1;
     int intervalMs = 1000;
     bool quiet = false;
-
-    std::string command;
-    std::vector<std::string> arguments;  // the words after the command
+    bool watch = false;
+    // write
+    int block = 0;
+    std::vector<std::uint8_t> data;  // one whole block
+    // beep
+    int beepLength = 0;
 };
-
-struct OptionEntry {
-    const char* name;       // with the leading "--"
-    const char* valueName;  // null: a switch without value
-    const char* help;
-    // Stores the value; false when the value is not acceptable.
-    bool (*store)(Options& options, const std::string& value);
-};
-
-const std::vector<OptionEntry>& optionTable();
 
 struct ParsedCommandLine {
     Options options;
     std::string error;  // empty when the line was understood
+    std::string help;   // the help text to print when options.help is set
 };
 
-// Options may stand before or after the command; "--name=value" and
-// "--name value" are both accepted.
+// Pure: reads nothing but the words, prints nothing.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
 // The card types that --type names, with their labels for people.
@@ -57,7 +56,11 @@ const std::vector<CardTypeName>& cardTypeNames();
 std::optional<HW_CARD_TYPE> cardTypeFromText(const std::string& text);
 std::string cardTypeLabel(HW_CARD_TYPE type);
 
-// A whole decimal number within [low, high], nothing around it.
-std::optional<int> parseInteger(const std::string& text, int low, int high);
+// The data of write: 1 to 16 bytes as pairs of hex digits, zero-filled to
+// one block of 16; nullopt for anything else.
+std::optional<std::vector<std::uint8_t>> parseBlockData(const std::string& hex);
+
+constexpr std::size_t kBlockBytes = 16;
+constexpr int kLastBlock = 255;
 
 }  // namespace vorn_host

@@ -1,11 +1,15 @@
 #include "tools/vorn_host/output.h"
 
-#include "tools/vorn_host/json_writer.h"
+#include <iomanip>
+#include <nlohmann/json.hpp>
+
 #include "tools/vorn_host/options.h"
 
 namespace vorn_host {
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 constexpr const char* kProgram = "vorn-host";
 
@@ -16,6 +20,7 @@ constexpr const char* kFieldLabels[] = {
     "field 11", "field 12",  "field 13",
 };
 constexpr std::size_t kLabelledIdentityFields = 9;
+constexpr int kVerdictColumn = 5;
 
 struct NamedValue {
     int value;
@@ -49,73 +54,177 @@ std::string fieldLabel(std::size_t index) {
                                            : "field " + std::to_string(index + 1);
 }
 
-std::string cardTypesJson(const DeviceInfo& info) {
-    std::vector<std::string> items;
-    for (const auto& [type, name] : info.cardTypes) {
-        items.push_back(JsonObject().number("type", type).text("name", name).str());
-    }
-    return jsonArray(items);
-}
-
-std::string numbersJson(const std::vector<int>& numbers) {
-    std::vector<std::string> items;
-    for (int n : numbers) items.push_back(std::to_string(n));
-    return jsonArray(items);
-}
-
-std::string readTitle(const CardRead& read) {
-    if (read.type == 0) return read.command;
-    return read.command + " " + cardTypeLabel(static_cast<HW_CARD_TYPE>(read.type));
+std::string readTitle(const std::string& command, int type) {
+    if (type == 0) return command;
+    return command + " " + cardTypeLabel(static_cast<HW_CARD_TYPE>(type));
 }
 
 std::string attemptsText(int attempts) {
     return attempts == 1 ? "1 try" : std::to_string(attempts) + " tries";
 }
 
+const char* answeredBy(const CardRead& read) {
+    if (!read.ok) return "";
+    return read.identityCard ? "identity card" : "number card";
+}
+
+// A number card was asked for and an identity card answered.
+bool identityAnsweredNumberRead(const CardRead& read) {
+    return read.ok && read.identityCard && read.type != 0 && read.type != HW_CARD_ID_2ND;
+}
+
+Json messagesJson(const Observations& observed) {
+    Json items = Json::array();
+    for (const MessageSeen& m : observed.messages) {
+        Json item;
+        item["code"] = m.code ? Json(*m.code) : Json(nullptr);
+        item["text"] = m.text;
+        item["flags"] = m.flags;
+        items.push_back(item);
+    }
+    return items;
+}
+
+Json cardJson(const CardRead& read) {
+    Json object;
+    object["command"] = read.command;
+    if (read.type != 0) object["type"] = read.type;
+    object["ok"] = read.ok;
+    object["attempts"] = read.attempts;
+    object["number"] = read.number;
+    if (read.command == "read") object["fields"] = read.fields;
+    object["answered_by"] = answeredBy(read);
+    object["photo"] = read.photo;
+    object["photo_exists"] = read.photoExists;
+    object["photo_problem"] = read.photoProblem;
+    object["events"] = read.events;
+    return object;
+}
+
 }  // namespace
 
+int DoctorReport::count(Verdict verdict) const {
+    int n = 0;
+    for (const DoctorLine& line : lines) n += line.verdict == verdict ? 1 : 0;
+    return n;
+}
+
+const char* verdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Ok:
+            return "OK";
+        case Verdict::Warn:
+            return "WARN";
+        case Verdict::Fail:
+            return "FAIL";
+    }
+    return "?";
+}
+
+std::string messageLine(const MessageSeen& message) {
+    std::string line = "message";
+    if (message.code) line += " " + std::to_string(*message.code);
+    return line + " [flags " + std::to_string(message.flags) + "]: " + message.text;
+}
+
 void Output::cardRead(const CardRead& read) {
-    const std::size_t events = observed_.events.size();
     if (json_) {
-        JsonObject object;
-        object.text("command", read.command);
-        if (read.type != 0) object.number("type", read.type);
-        object.flag("ok", read.ok).number("attempts", read.attempts).text("number", read.number);
-        if (read.command == "read") object.raw("fields", jsonStringArray(read.fields));
-        object.text("photo", read.photo)
-            .flag("photo_exists", read.photoExists)
-            .number("events", static_cast<long long>(events))
-            .raw("messages", messagesJson());
-        out_ << object.str() << "\n";
+        Json object = cardJson(read);
+        object["messages"] = messagesJson(observed_);
+        if (read.interrupted) object["interrupted"] = true;
+        printJson(object);
         return;
     }
     if (!read.ok) {
-        out_ << readTitle(read) << ": no card (" << attemptsText(read.attempts) << ")\n";
+        out_ << readTitle(read.command, read.type) << ": no card (" << attemptsText(read.attempts)
+             << ")" << (read.interrupted ? ", interrupted" : "") << "\n";
         return;
     }
-    out_ << readTitle(read) << ": card read\n";
+    printCard(read);
+}
+
+void Output::cardArrived(const CardRead& read) {
+    if (json_) {
+        Json object = cardJson(read);
+        object["watch"] = "arrived";
+        printJson(object);
+        return;
+    }
+    printCard(read);
+    out_ << std::flush;  // a watch is read while it runs
+}
+
+void Output::cardLeft(const CardRead& read) {
+    if (json_) {
+        Json object;
+        object["command"] = read.command;
+        if (read.type != 0) object["type"] = read.type;
+        object["watch"] = "left";
+        object["number"] = read.number;
+        printJson(object);
+        return;
+    }
+    out_ << readTitle(read.command, read.type) << ": card " << read.number << " taken away"
+         << std::endl;
+}
+
+void Output::watchEnded(const std::string& command, int type, int cards, bool interrupted) {
+    if (json_) {
+        Json object;
+        object["command"] = command;
+        if (type != 0) object["type"] = type;
+        object["ok"] = cards > 0;
+        object["watch"] = "ended";
+        object["cards"] = cards;
+        object["messages"] = messagesJson(observed_);
+        if (interrupted) object["interrupted"] = true;
+        printJson(object);
+        return;
+    }
+    out_ << readTitle(command, type) << ": watch ended, " << cards
+         << (cards == 1 ? " card" : " cards") << " seen" << (interrupted ? ", interrupted" : "")
+         << "\n";
+}
+
+void Output::printCard(const CardRead& read) {
+    out_ << readTitle(read.command, read.type) << ": card read\n";
+    if (identityAnsweredNumberRead(read)) {
+        out_ << "note: an identity card answered, not the "
+             << cardTypeLabel(static_cast<HW_CARD_TYPE>(read.type)) << " asked for\n";
+    }
     out_ << "card number: " << read.number << "\n";
     if (!read.photo.empty()) {
         printFields(read.fields);
-        out_ << "photo: " << read.photo << (read.photoExists ? " (exists)" : " (missing)") << "\n";
+        out_ << "photo: " << read.photo;
+        if (read.photoProblem.empty()) {
+            out_ << (read.photoExists ? " (exists)" : " (missing)") << "\n";
+        } else {
+            out_ << " (" << read.photoProblem << ")\n";
+        }
     }
-    printEvents();
+    printEvents(observed_.events.size() - std::min(read.events, observed_.events.size()));
 }
 
 void Output::info(const DeviceInfo& info) {
     if (json_) {
-        out_ << JsonObject()
-                    .text("command", "info")
-                    .flag("ok", true)
-                    .number("reader_type", info.readerType)
-                    .text("name", info.name)
-                    .text("device_folder", info.folder)
-                    .number("port", info.port)
-                    .raw("card_types", cardTypesJson(info))
-                    .raw("functions", numbersJson(info.functions))
-                    .raw("messages", messagesJson())
-                    .str()
-             << "\n";
+        Json object;
+        object["command"] = "info";
+        object["ok"] = true;
+        object["reader_type"] = info.readerType;
+        object["name"] = info.name;
+        object["device_folder"] = info.folder;
+        object["port"] = info.port;
+        Json cards = Json::array();
+        for (const auto& [type, name] : info.cardTypes) {
+            Json card;
+            card["type"] = type;
+            card["name"] = name;
+            cards.push_back(card);
+        }
+        object["card_types"] = cards;
+        object["functions"] = info.functions;
+        object["messages"] = messagesJson(observed_);
+        printJson(object);
         return;
     }
     out_ << "reader type: " << info.readerType << " (" << nameOf(kReaderTypes, info.readerType)
@@ -134,15 +243,14 @@ void Output::info(const DeviceInfo& info) {
 void Output::blockWrite(const BlockWrite& write) {
     const bool ok = write.result == 0;
     if (json_) {
-        out_ << JsonObject()
-                    .text("command", "write")
-                    .flag("ok", ok)
-                    .number("block", write.block)
-                    .text("data", write.data)
-                    .number("result", write.result)
-                    .raw("messages", messagesJson())
-                    .str()
-             << "\n";
+        Json object;
+        object["command"] = "write";
+        object["ok"] = ok;
+        object["block"] = write.block;
+        object["data"] = write.data;
+        object["result"] = write.result;
+        object["messages"] = messagesJson(observed_);
+        printJson(object);
         return;
     }
     out_ << "write block " << write.block << ": " << (ok ? "written" : "not written") << " (result "
@@ -152,30 +260,81 @@ void Output::blockWrite(const BlockWrite& write) {
 
 void Output::beep(const BeepDone& beep) {
     if (json_) {
-        out_ << JsonObject()
-                    .text("command", "beep")
-                    .flag("ok", true)
-                    .number("length", beep.length)
-                    .number("result", beep.result)
-                    .raw("messages", messagesJson())
-                    .str()
-             << "\n";
+        Json object;
+        object["command"] = "beep";
+        object["ok"] = true;
+        object["length"] = beep.length;
+        object["result"] = beep.result;
+        object["messages"] = messagesJson(observed_);
+        printJson(object);
         return;
     }
     out_ << "beep " << beep.length << ": done (result " << beep.result << ")\n";
 }
 
-void Output::failure(const std::string& command, const std::string& reason) {
+void Output::doctor(const DoctorReport& report) {
+    const int failures = report.count(Verdict::Fail);
+    const int warnings = report.count(Verdict::Warn);
     if (json_) {
-        out_ << JsonObject()
-                    .text("command", command)
-                    .flag("ok", false)
-                    .text("error", reason)
-                    .raw("messages", messagesJson())
-                    .str()
-             << "\n";
+        Json object;
+        object["command"] = "doctor";
+        object["ok"] = failures == 0;
+        object["failures"] = failures;
+        object["warnings"] = warnings;
+        Json checks = Json::array();
+        for (const DoctorLine& line : report.lines) {
+            Json check;
+            check["status"] = verdictName(line.verdict);
+            check["check"] = line.check;
+            check["detail"] = line.detail;
+            check["advice"] = line.advice;
+            checks.push_back(check);
+        }
+        object["checks"] = checks;
+        Json settings = Json::array();
+        for (const SettingSeen& s : report.settings) {
+            Json setting;
+            setting["section"] = s.section;
+            setting["key"] = s.key;
+            setting["value"] = s.value;
+            setting["source"] = s.source;
+            setting["text"] = s.text;
+            settings.push_back(setting);
+        }
+        object["settings"] = settings;
+        object["messages"] = messagesJson(observed_);
+        if (report.interrupted) object["interrupted"] = true;
+        printJson(object);
+        return;
+    }
+    for (const DoctorLine& line : report.lines) {
+        out_ << std::left << std::setw(kVerdictColumn) << verdictName(line.verdict) << " "
+             << line.check << ": " << line.detail << "\n";
+        if (!line.advice.empty()) {
+            out_ << std::string(kVerdictColumn + 1, ' ') << "-> " << line.advice << "\n";
+        }
+    }
+    out_ << "doctor: " << failures << (failures == 1 ? " failure, " : " failures, ") << warnings
+         << (warnings == 1 ? " warning" : " warnings")
+         << (report.interrupted ? ", interrupted" : "") << "\n";
+}
+
+void Output::failure(const std::string& command, const std::string& reason, bool interrupted) {
+    if (json_) {
+        Json object;
+        object["command"] = command;
+        object["ok"] = false;
+        object["error"] = reason;
+        object["messages"] = messagesJson(observed_);
+        if (interrupted) object["interrupted"] = true;
+        printJson(object);
     }
     err_ << kProgram << ": " << reason << "\n";
+}
+
+void Output::printJson(const nlohmann::ordered_json& object) {
+    // Texts that are not UTF-8 are replaced, never a reason to fail.
+    out_ << object.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
 }
 
 void Output::printFields(const std::vector<std::string>& fields) {
@@ -185,8 +344,9 @@ void Output::printFields(const std::vector<std::string>& fields) {
     }
 }
 
-void Output::printEvents() {
-    for (const EventSeen& event : observed_.events) {
+void Output::printEvents(std::size_t first) {
+    for (std::size_t i = first; i < observed_.events.size(); ++i) {
+        const EventSeen& event = observed_.events[i];
         std::string shown;
         for (const std::string& field : event.fields) {
             if (field.empty()) continue;
@@ -196,14 +356,6 @@ void Output::printEvents() {
         out_ << "event " << event.event << ": " << event.fields.size() << " fields: " << shown
              << "\n";
     }
-}
-
-std::string Output::messagesJson() const {
-    std::vector<std::string> items;
-    for (const MessageSeen& m : observed_.messages) {
-        items.push_back(JsonObject().text("text", m.text).number("flags", m.flags).str());
-    }
-    return jsonArray(items);
 }
 
 }  // namespace vorn_host

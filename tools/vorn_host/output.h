@@ -1,7 +1,10 @@
-// What vorn-host prints: lines for people, or one JSON object per command
-// with --json. Every text here is UTF-8 already.
+// What vorn-host prints: lines for people, or JSON with --json (one object
+// per command; with --watch one line per card arriving or leaving, then the
+// closing object). Every text here is UTF-8 already.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -10,6 +13,7 @@
 namespace vorn_host {
 
 struct MessageSeen {
+    std::optional<int> code;  // when the host could tell which message it was
     std::string text;
     unsigned int flags;
 };
@@ -33,8 +37,12 @@ struct CardRead {
     int attempts = 0;
     std::string number;
     std::vector<std::string> fields;  // the 13 fields of a read
-    std::string photo;                // empty unless an identity card answered
+    bool identityCard = false;        // an identity card answered
+    std::string photo;                // in this platform's form; empty unless an identity card
     bool photoExists = false;
+    std::string photoProblem;  // why the photo is not where it should be; empty when it is
+    std::size_t events = 0;    // read events of this read
+    bool interrupted = false;
 };
 
 struct DeviceInfo {
@@ -57,27 +65,63 @@ struct BeepDone {
     int result = 0;
 };
 
+enum class Verdict { Ok, Warn, Fail };
+
+struct DoctorLine {
+    std::string check;
+    Verdict verdict;
+    std::string detail;
+    std::string advice;  // what to do; empty when nothing
+};
+
+struct SettingSeen {
+    std::string section;
+    std::string key;
+    long long value = 0;  // as the plug-in reads it
+    std::string source;   // the configuration file, or "default"
+    std::string text;     // as written in the file; empty with the default
+};
+
+struct DoctorReport {
+    std::vector<DoctorLine> lines;
+    std::vector<SettingSeen> settings;
+    bool interrupted = false;
+    int count(Verdict verdict) const;
+};
+
 class Output {
   public:
     Output(std::ostream& out, std::ostream& err, bool json, const Observations& observed)
         : out_(out), err_(err), json_(json), observed_(observed) {}
 
+    std::ostream& err() { return err_; }
     void cardRead(const CardRead& read);
+    // --watch: a card came, a card went, the watch ended.
+    void cardArrived(const CardRead& read);
+    void cardLeft(const CardRead& read);
+    void watchEnded(const std::string& command, int type, int cards, bool interrupted);
     void info(const DeviceInfo& info);
     void blockWrite(const BlockWrite& write);
     void beep(const BeepDone& beep);
-    // The reader could not be brought up for the command.
-    void failure(const std::string& command, const std::string& reason);
+    void doctor(const DoctorReport& report);
+    // The reader could not be brought up for the command, or the run was
+    // interrupted before the command.
+    void failure(const std::string& command, const std::string& reason, bool interrupted = false);
 
   private:
+    void printCard(const CardRead& read);
     void printFields(const std::vector<std::string>& fields);
-    void printEvents();
-    std::string messagesJson() const;
+    void printEvents(std::size_t first);
+    void printJson(const nlohmann::ordered_json& object);
 
     std::ostream& out_;
     std::ostream& err_;
     bool json_;
     const Observations& observed_;
 };
+
+// One message box as a line for people: "message 43 [flags 64]: text".
+std::string messageLine(const MessageSeen& message);
+const char* verdictName(Verdict verdict);
 
 }  // namespace vorn_host

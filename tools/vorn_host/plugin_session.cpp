@@ -1,9 +1,14 @@
 #include "tools/vorn_host/plugin_session.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 #include "host/seams.h"
 #include "host/services.h"
+#include "host/translation.h"
+#include "platform/library_probe.h"
+#include "tools/vorn_host/message_codes.h"
 
 namespace vorn_host {
 
@@ -12,15 +17,23 @@ namespace {
 constexpr int kReadEvent = 1002;
 constexpr int kMessageAnswer = 1;  // IDOK
 constexpr const char* kPluginName = "hardware_VORN";
+// Empty when the file can be read as a translation table, else why not.
+std::string translationTableProblem(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return path + " is a folder, not a file";
+    if (!std::ifstream(path, std::ios::binary)) return path + " cannot be opened";
+    if (!loadTranslationTable(path)) return path + " cannot be read";
+    return {};
+}
 
 }  // namespace
 
 MessageCapture::MessageCapture(std::ostream& err, Observations& observed) {
     host_seam::setMessageBoxDisplay(
         [&err, &observed](const std::string& text, unsigned int flags, unsigned int) {
-            const std::string shown = platform::cp936ToUtf8(text);
-            observed.messages.push_back({shown, flags});
-            err << "message [flags " << flags << "]: " << shown << std::endl;
+            const MessageSeen seen{messageCodeOf(text, flags), platform::cp936ToUtf8(text), flags};
+            observed.messages.push_back(seen);
+            err << messageLine(seen) << std::endl;
             return kMessageAnswer;
         });
 }
@@ -57,14 +70,15 @@ PluginModule::~PluginModule() {
     if (handle_ != nullptr) platform::releaseLibrary(handle_);
 }
 
-bool PluginModule::load(const std::string& path) {
+std::string PluginModule::load(const std::string& path) {
     const auto& devices = CHardwareMgr::Instance()->hardwares();
     const std::size_t before = devices.size();
-    handle_ = platform::loadLibrary(path);
-    if (handle_ == nullptr) return false;
+    platform::LibraryProbe probe = platform::probeLibrary(path);
+    handle_ = probe.handle;
+    if (handle_ == nullptr) return "cannot load " + path + ": " + probe.reason;
     // The registrar adds its reader while the module loads.
     if (devices.size() > before) device_ = devices.back();
-    return true;
+    return {};
 }
 
 namespace {
@@ -86,6 +100,46 @@ std::string pluginPath() {
     if (folder.empty() || platform::fileExists(beside)) return beside;
     const std::string parent = folderOf(folder.substr(0, folder.size() - 1));
     return !parent.empty() && platform::fileExists(parent + name) ? parent + name : beside;
+}
+
+}  // namespace vorn_host
+
+namespace vorn_host {
+
+void ensurePhotoFolder() {
+    std::error_code ignored;
+    std::filesystem::create_directory(kPhotoFolder, ignored);
+}
+
+std::string absoluteHostPath(const std::string& relative) {
+    return platform::nativePath(platform::currentDirectory() + "\\" + relative);
+}
+
+std::string deviceFolderPath(const std::string& folder) { return "hardware\\" + folder; }
+
+std::string setUpHost(const Options& options, FolderChange& folder) {
+    g_systemLanguageCode = options.language;
+    g_enableTranslate = options.translate ? 1 : 0;
+    if (!options.translations.empty()) {
+        if (std::string problem = translationTableProblem(options.translations); !problem.empty()) {
+            return "cannot read translation table: " + problem;
+        }
+    }
+    if (!options.root.empty() && !folder.enter(options.root)) {
+        return "cannot enter root folder " + options.root;
+    }
+    return {};
+}
+
+std::string bringUpReader(const Options& options, PluginModule& plugin) {
+    if (std::string reason = plugin.load(pluginPath()); !reason.empty()) return reason;
+    IHardware* device = plugin.device();
+    if (device == nullptr) return "the plug-in registered no reader";
+    device->deviceFolder = options.folder;
+    if (!device->initialize()) {
+        return "initialisation failed (" + absoluteHostPath(deviceFolderPath(options.folder)) + ")";
+    }
+    return {};
 }
 
 }  // namespace vorn_host

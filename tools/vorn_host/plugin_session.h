@@ -6,7 +6,9 @@
 #include <string>
 
 #include "host/hardware.h"
+#include "platform/platform.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/options.h"
 #include "tools/vorn_host/output.h"
 
 namespace vorn_host {
@@ -55,7 +57,8 @@ class PluginModule {
     PluginModule(const PluginModule&) = delete;
     PluginModule& operator=(const PluginModule&) = delete;
 
-    bool load(const std::string& path);
+    // An empty answer when it loaded, else the reason.
+    std::string load(const std::string& path);
     IHardware* device() const { return device_; }
 
   private:
@@ -63,7 +66,25 @@ class PluginModule {
     IHardware* device_ = nullptr;
 };
 
-// <folder of this program>/hardware_VORN.so or .dll.
+// <folder of this program>/hardware_VORN.so or .dll, in this platform's form.
 std::string pluginPath();
+
+// Where the reader puts identity photos, relative to the root folder.
+constexpr const char* kPhotoFolder = "img";
+// A host installation has img\ beside hardware\; a bare device folder gets
+// one so the photo can be handed over.
+void ensurePhotoFolder();
+
+// A path under the current folder, written with "\" as the host writes it,
+// made absolute in this platform's form.
+std::string absoluteHostPath(const std::string& relative);
+// hardware\<folder>: where the device's files live.
+std::string deviceFolderPath(const std::string& folder);
+
+// Language, translation table and root folder; the reason when one fails.
+std::string setUpHost(const Options& options, FolderChange& folder);
+// Loads the plug-in and initialises the reader it registered; the reason
+// when that fails.
+std::string bringUpReader(const Options& options, PluginModule& plugin);
 
 }  // namespace vorn_host

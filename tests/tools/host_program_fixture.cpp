@@ -1,0 +1,90 @@
+#include "host_program_fixture.h"
+
+#include <algorithm>
+#include <csignal>
+#include <sstream>
+
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "platform/tooling.h"
+#include "tools/vorn_host/host_program.h"
+
+namespace vorn_test {
+
+const std::string kEmCard = "em_card = 0x00BC614E\n";
+const std::string kMifareCard = "mifare_card = 305419896\n";
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+int countLines(const std::vector<std::string>& lines, const std::string& prefix) {
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+std::vector<std::string> members(const Json& array, const char* name) {
+    std::vector<std::string> texts;
+    for (const Json& item : array) texts.push_back(item.value(name, ""));
+    return texts;
+}
+
+HostProgramTest::HostProgramTest() {
+    // As main() does: an interrupt only raises the program's flag.
+    platform::catchInterrupts();
+    workspace.installReader();
+    useCards("");
+    workspace.writeConfig("");
+}
+
+HostProgramTest::~HostProgramTest() {
+    platform::releaseInterrupts();
+    platform::clearInterrupt();
+}
+
+void HostProgramTest::useCards(const std::string& cards) {
+    workspace.writeScenario("port = 1001\n" + cards);
+}
+
+RunResult HostProgramTest::run(const std::vector<std::string>& args, bool errIsTerminal) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = vorn_host::runHostProgram(args, vorn_host::Streams{out, err, errIsTerminal});
+    return {status, out.str(), err.str()};
+}
+
+std::vector<Json> HostProgramTest::runJsonLines(std::vector<std::string> args, int expectedStatus) {
+    args.insert(args.begin(), "--json");
+    last = run(args);
+    EXPECT_EQ(last.status, expectedStatus) << last.err;
+    std::vector<Json> objects;
+    std::istringstream lines(last.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        Json object = Json::parse(line, nullptr, false);
+        EXPECT_TRUE(object.is_object()) << "not a JSON object: " << line;
+        objects.push_back(object.is_object() ? object : Json::object());
+    }
+    return objects;
+}
+
+Json HostProgramTest::runJson(std::vector<std::string> args, int expectedStatus) {
+    std::vector<Json> objects = runJsonLines(std::move(args), expectedStatus);
+    EXPECT_EQ(objects.size(), 1u) << "not one JSON object: " << last.out;
+    return objects.empty() ? Json::object() : objects.back();
+}
+
+void HostProgramTest::atPause(std::uint32_t ms, std::function<void(int n)> action) {
+    auto count = std::make_shared<int>(0);
+    platform::setSleepHandler([ms, count, action](std::uint32_t slept) {
+        if (slept == ms) action(++*count);
+    });
+}
+
+void HostProgramTest::interruptAtPause(std::uint32_t ms, int n) {
+    atPause(ms, [n](int pause) {
+        if (pause == n) std::raise(SIGINT);
+    });
+}
+
+}  // namespace vorn_test
