@@ -97,6 +97,11 @@ void padFields(CardFieldList& fields) {
     while (fields.size() < kCardFieldCount) fields.emplace_back(EMPTY);
 }
 
+void appendIdentityEntries(CardFieldList& fields, const CardFieldList& readFields) {
+    fields.insert(fields.end(), readFields.begin(), readFields.begin() + kIdentityEntryCount);
+    padFields(fields);
+}
+
 void appendNumberFields(CardFieldList& fields, const std::string& cardNumber) {
     appendEmpty(fields, kNumberPlaceholdersBefore);
     fields.push_back(cardNumber);

@@ -16,6 +16,9 @@ namespace vorn {
 using CardFieldList = std::vector<std::string>;
 
 constexpr std::size_t kCardFieldCount = 13;
+// The entries an identity read appends before the list is padded: seven
+// fields, the two validity parts and one empty entry.
+constexpr std::size_t kIdentityEntryCount = 10;
 constexpr int kReadEvent = 1002;
 
 // The 16 bytes that VRN_LookupCard fills.
@@ -52,6 +55,10 @@ void appendNumberFields(CardFieldList& fields, const std::string& cardNumber);
 std::string appendIdentityFields(CardFieldList& fields, const IdCardRecord& record);
 // Pads with empty entries to 13; never removes any.
 void padFields(CardFieldList& fields);
+// Appends the identity entries of a list that appendIdentityFields filled
+// from empty to fields, and pads: the same as decoding the block again into
+// fields.
+void appendIdentityEntries(CardFieldList& fields, const CardFieldList& readFields);
 
 // The text with every character that Windows refuses in a file name made
 // "_"; double-byte characters of code page 936 are kept whole.

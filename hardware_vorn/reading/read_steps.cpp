@@ -27,8 +27,9 @@ std::string readIdentityStep(const ReadContext& context, CardFieldList* fields) 
         // The event carries this read's own list, whatever the caller's list
         // held before.
         CardFieldList readFields;
+        readFields.reserve(kCardFieldCount);
         identityNumber = appendIdentityFields(readFields, record);
-        if (fields != nullptr) appendIdentityFields(*fields, record);
+        if (fields != nullptr) appendIdentityEntries(*fields, readFields);
         handOverPhoto(context.headFileName, identityNumber, record);
         context.beep(successBeepLength(settings));
         pause(settings.RestTimeOK);

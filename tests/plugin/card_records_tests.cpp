@@ -7,8 +7,8 @@
 
 #include "device_workspace.h"
 #include "hardware_vorn/connection/reader_settings.h"
-#include "hardware_vorn/reading/card_records.h"
 #include "hardware_vorn/reader_state.h"
+#include "hardware_vorn/reading/card_records.h"
 
 namespace vorn {
 namespace {
@@ -152,6 +152,21 @@ TEST(IdentityFields, NonEmptyListIsAppendedToWithoutPadding) {
     EXPECT_EQ(fields[12], "old");
     EXPECT_EQ(fields[13], "Zhang San");
     EXPECT_EQ(fields[17], "11010519491231002X");
+}
+
+// A read decodes the block once, for its own list, and gives the caller's
+// list those entries: the caller must see what decoding into it would give,
+// padding included, whatever the list held.
+TEST(IdentityFields, CallersListGetsTheReadsEntriesAsIfDecodedIntoIt) {
+    CardFieldList readFields;
+    appendIdentityFields(readFields, sampleBlock().record());
+    for (std::size_t before : {0u, 1u, 2u, 3u, 4u, 13u, 20u}) {
+        CardFieldList decoded(before, "old");
+        appendIdentityFields(decoded, sampleBlock().record());
+        CardFieldList copied(before, "old");
+        appendIdentityEntries(copied, readFields);
+        EXPECT_EQ(copied, decoded) << before << " entries before";
+    }
 }
 
 TEST(PhotoName, IsOneFileDirectlyInsideImg) {
