@@ -32,4 +32,5 @@ for extra in scripts/memcheck.sh scripts/fuzz.sh; do
     "$extra"
   fi
 done
+echo "=== scripts/bench.sh, one short repetition ===" && BENCH_QUICK=1 scripts/bench.sh
 echo "All suites passed."
