@@ -1,29 +1,32 @@
-// What the plug-in costs on top of the vendor calls it makes. Each
-// operation runs twice in the same process: through the loaded plug-in, and
-// as a baseline that makes the same vendor calls, sleeps and file move
-// directly. Both arms talk to the same simulated reader, which reads its
-// scenario and appends its trace at every call, so that cost is in both.
-// The ratios plug-in / baseline are printed at the end; see
+// What the plug-in itself costs on top of the vendor calls it makes. Each
+// operation runs twice in the same process on the zero-latency reader,
+// which answers from memory: through the loaded plug-in, and as a baseline
+// that makes the same vendor calls, sleeps and file move directly. Both
+// the time and the heap allocations per operation are reported, and the
+// ratios plug-in / baseline are printed at the end; see
 // docs/performance.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "benchmarks/allocation_count.h"
 #include "benchmarks/host_harness.h"
 #include "host/seams.h"
 #include "host/services.h"
 #include "platform/tooling.h"
-#include "sample_cards.h"
+#include "readers/zero_latency/zero_latency.h"
 #include "vendor/id_card_record.h"
 #include "vendor/vrn_api.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using vorn_bench::HostFolder;
 using vorn_bench::LoadedPlugin;
 
@@ -36,47 +39,57 @@ constexpr int kFirstUsbPort = 1001;
 constexpr int kLastUsbPort = 1016;
 constexpr int kFirstComPort = 1;
 constexpr int kLastComPort = 16;
-constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
+constexpr int kUsbReader = kFirstUsbPort;
+constexpr int kIdentityReadOk = 1;
 
-constexpr const char* kNoCard = "port = 1001\n";
-constexpr const char* kEmCard = "port = 1001\nem_card = 12345678\n";
-constexpr const char* kIdentityCard =
-    "port = 1001\nid.name = Zhang San\nid.number = 11010519491231002X\n"
-    "id.validity = 20100101-20300101\nphoto = write\n";
-// The reader on the last COM port: the search makes all 32 VRN_Init calls.
-constexpr const char* kLastComPortReader = "port = 16\n";
+constexpr const char* kIdentityNumber = "11010519491231002X";
+constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+constexpr const char* kVendorPhoto = ".\\hardware\\VORN\\photo.bmp";
+// A bitmap's signature and a few bytes: what the move needs to find.
+constexpr const char kPhotoBytes[] = "BM\x36\0\0\0\0\0\0\0\x36\0\0\0";
 
-// The one host folder and plug-in of the run.
-struct Host {
-    HostFolder folder;
-    LoadedPlugin plugin;
+// EM: number in bytes 1..4, most significant first.
+constexpr std::uint8_t kEmBuffer[vendor::kLookupBufferSize] = {0, 0x00, 0xBC, 0x61, 0x4E};
 
-    void initialised(const char* scenario) {
-        folder.writeScenario(scenario);
-        folder.clearTrace();
-        if (!plugin.device().isInitialized()) plugin.device().initialize();
-    }
-    void terminated(const char* scenario) {
-        plugin.device().terminate();
-        folder.writeScenario(scenario);
-        folder.clearTrace();
-    }
-};
+// The identity block of a card whose photo the reader wrote to kVendorPhoto.
+std::vector<std::uint8_t> identityBlock() {
+    namespace f = vendor::id_field;
+    std::vector<std::uint8_t> block(vendor::kIdCardRecordSize, 0);
+    const auto put = [&block](vendor::FieldLayout field, const char* text) {
+        std::memcpy(block.data() + field.offset, text, std::min(std::strlen(text), field.width));
+    };
+    put(f::kName, "Zhang San");
+    put(f::kSex, "M");
+    put(f::kNation, "Han");
+    put(f::kBirth, "19491231");
+    put(f::kAddress, "1 Chang'an Avenue, Beijing");
+    put(f::kIdNumber, kIdentityNumber);
+    put(f::kAuthority, "Beijing PSB");
+    put(f::kValidity, "20100101-20300101");
+    put(f::kPhotoPath, kVendorPhoto);
+    return block;
+}
 
-Host* host = nullptr;
-
-// The simulated reader loaded directly, as the baseline calls it. While the
-// plug-in holds the library this is the same module, with its port open.
-class DirectReader {
+// The host folder of the run with the zero-latency reader installed, and
+// one reference to that reader held for the whole run: its answers stay set
+// while the plug-in binds and releases it, and the baseline calls the very
+// module the plug-in calls.
+class ZeroLatencyHost {
   public:
-    DirectReader() : library_(platform::loadLibrary(HostFolder::kReaderPath)) {
+    ZeroLatencyHost() {
+        fs::copy_file(vorn_test::binDirectory() / "zero_latency" / "ThirdInOne.dll",
+                      folder.deviceDirectory() / "ThirdInOne.dll",
+                      fs::copy_options::overwrite_existing);
+        library_ = platform::loadLibrary(HostFolder::kReaderPath);
         for (int i = 0; i < vendor::kEntryCount; ++i) {
             entries_[i] = platform::findEntry(library_, vendor::kEntryNames[i]);
         }
     }
-    ~DirectReader() { platform::releaseLibrary(library_); }
-    DirectReader(const DirectReader&) = delete;
-    DirectReader& operator=(const DirectReader&) = delete;
+    ~ZeroLatencyHost() { platform::releaseLibrary(library_); }
+    ZeroLatencyHost(const ZeroLatencyHost&) = delete;
+    ZeroLatencyHost& operator=(const ZeroLatencyHost&) = delete;
+
+    bool ready() const { return library_ != nullptr && plugin.loaded(); }
 
     template <typename Entry>
     Entry entry(const char* name) const {
@@ -85,19 +98,79 @@ class DirectReader {
                 return reinterpret_cast<Entry>(entries_[i]);
             }
         }
-        return nullptr;
+        return reinterpret_cast<Entry>(platform::findEntry(library_, name));
+    }
+
+    // Nothing on the reader, which answers on port.
+    void emptyReader(int port) const {
+        entry<ZeroLatency_SetPort_t>(zero_latency::kSetPort)(port);
+        entry<ZeroLatency_SetLookupCard_t>(zero_latency::kSetLookupCard)(vendor::kLookupModeEm,
+                                                                         nullptr);
+        entry<ZeroLatency_SetLookupCard_t>(zero_latency::kSetLookupCard)(vendor::kLookupModeMifare,
+                                                                         nullptr);
+        entry<ZeroLatency_SetIdentityRead_t>(zero_latency::kSetIdentityRead)(nullptr, 0, 0);
+    }
+    void putEmCard() const {
+        entry<ZeroLatency_SetLookupCard_t>(zero_latency::kSetLookupCard)(vendor::kLookupModeEm,
+                                                                         kEmBuffer);
+    }
+    void putIdentityCard() const {
+        const std::vector<std::uint8_t> block = identityBlock();
+        entry<ZeroLatency_SetIdentityRead_t>(zero_latency::kSetIdentityRead)(
+            block.data(), static_cast<int>(block.size()), kIdentityReadOk);
+    }
+
+    void initialised() {
+        if (!plugin.device().isInitialized()) plugin.device().initialize();
+    }
+    void terminated() { plugin.device().terminate(); }
+
+    HostFolder folder;
+    LoadedPlugin plugin;
+
+  private:
+    platform::LibraryHandle library_ = nullptr;
+    platform::Entry entries_[vendor::kEntryCount] = {};
+};
+
+ZeroLatencyHost* host = nullptr;
+
+// Time and allocations of the loop, outside the paused parts.
+class Measured {
+  public:
+    explicit Measured(benchmark::State& state) : state_(state) {
+        vorn_bench::countAllocations(true);
+    }
+    ~Measured() {
+        vorn_bench::countAllocations(false);
+        state_.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(vorn_bench::takeAllocationCount()),
+                               benchmark::Counter::kAvgIterations);
+    }
+    Measured(const Measured&) = delete;
+    Measured& operator=(const Measured&) = delete;
+
+    // Runs outside the timing and the count.
+    template <typename Work>
+    void aside(Work work) {
+        vorn_bench::countAllocations(false);
+        state_.PauseTiming();
+        work();
+        state_.ResumeTiming();
+        vorn_bench::countAllocations(true);
     }
 
   private:
-    platform::LibraryHandle library_;
-    platform::Entry entries_[vendor::kEntryCount] = {};
+    benchmark::State& state_;
 };
 
 // --- (i) IC poll without a card ----------------------------------------------
 
 void icPollPlugin(benchmark::State& state) {
-    host->initialised(kNoCard);
+    host->emptyReader(kUsbReader);
+    host->initialised();
     std::string data;
+    Measured measured(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             host->plugin.ic().read(data, kAskForNumber, false, nullptr, nullptr, 0, nullptr));
@@ -105,10 +178,11 @@ void icPollPlugin(benchmark::State& state) {
 }
 
 void icPollDirect(benchmark::State& state) {
-    host->initialised(kNoCard);
-    const DirectReader reader;
-    const auto lookUp = reader.entry<VRN_LookupCard_t>("VRN_LookupCard");
-    const auto readMefire = reader.entry<VRN_ReadMefire_t>("VRN_ReadMefire");
+    host->emptyReader(kUsbReader);
+    host->initialised();
+    const auto lookUp = host->entry<VRN_LookupCard_t>("VRN_LookupCard");
+    const auto readMefire = host->entry<VRN_ReadMefire_t>("VRN_ReadMefire");
+    Measured measured(state);
     for (auto _ : state) {
         std::uint8_t buffer[vendor::kLookupBufferSize] = {};
         std::uint8_t status = 0;
@@ -127,8 +201,11 @@ void icPollDirect(benchmark::State& state) {
 // --- (ii) readCard of an EM card ---------------------------------------------
 
 void readEmPlugin(benchmark::State& state) {
-    host->initialised(kEmCard);
+    host->emptyReader(kUsbReader);
+    host->putEmCard();
+    host->initialised();
     std::vector<std::string> fields;
+    Measured measured(state);
     for (auto _ : state) {
         fields.clear();
         benchmark::DoNotOptimize(host->plugin.reader2nd().readCard(fields, HW_CARD_EM, true, 0));
@@ -136,10 +213,12 @@ void readEmPlugin(benchmark::State& state) {
 }
 
 void readEmDirect(benchmark::State& state) {
-    host->initialised(kEmCard);
-    const DirectReader reader;
-    const auto lookUp = reader.entry<VRN_LookupCard_t>("VRN_LookupCard");
-    const auto beep = reader.entry<VRN_Beep2_t>("VRN_Beep2");
+    host->emptyReader(kUsbReader);
+    host->putEmCard();
+    host->initialised();
+    const auto lookUp = host->entry<VRN_LookupCard_t>("VRN_LookupCard");
+    const auto beep = host->entry<VRN_Beep2_t>("VRN_Beep2");
+    Measured measured(state);
     for (auto _ : state) {
         std::uint8_t buffer[vendor::kLookupBufferSize] = {};
         std::uint8_t status = 0;
@@ -152,10 +231,24 @@ void readEmDirect(benchmark::State& state) {
 
 // --- (iii) readCard of an identity card, photo move included -----------------
 
+// The reader's photo, put back where the reader writes it before each read.
+void photoWrittenByReader() {
+    const fs::path vendorPhoto = platform::nativePath(kVendorPhoto);
+    const fs::path moved = platform::nativePath(kPhotoName);
+    std::error_code error;
+    fs::rename(moved, vendorPhoto, error);
+    if (!fs::exists(vendorPhoto))
+        vorn_test::writeFile(vendorPhoto, std::string(kPhotoBytes, sizeof kPhotoBytes - 1));
+}
+
 void readIdentityPlugin(benchmark::State& state) {
-    host->initialised(kIdentityCard);
+    host->emptyReader(kUsbReader);
+    host->putIdentityCard();
+    host->initialised();
     std::vector<std::string> fields;
+    Measured measured(state);
     for (auto _ : state) {
+        measured.aside(photoWrittenByReader);
         fields.clear();
         benchmark::DoNotOptimize(
             host->plugin.reader2nd().readCard(fields, HW_CARD_ID_2ND, true, 0));
@@ -163,12 +256,15 @@ void readIdentityPlugin(benchmark::State& state) {
 }
 
 void readIdentityDirect(benchmark::State& state) {
-    host->initialised(kIdentityCard);
-    const DirectReader reader;
-    const auto readMefire = reader.entry<VRN_ReadMefire_t>("VRN_ReadMefire");
-    const auto beep = reader.entry<VRN_Beep2_t>("VRN_Beep2");
+    host->emptyReader(kUsbReader);
+    host->putIdentityCard();
+    host->initialised();
+    const auto readMefire = host->entry<VRN_ReadMefire_t>("VRN_ReadMefire");
+    const auto beep = host->entry<VRN_Beep2_t>("VRN_Beep2");
     const std::string target = kPhotoName;
+    Measured measured(state);
     for (auto _ : state) {
+        measured.aside(photoWrittenByReader);
         std::uint8_t identity[vendor::kIdentityBufferSize];
         std::memset(identity, 0, sizeof identity);
         benchmark::DoNotOptimize(readMefire(vendor::kReadIdentityCard, identity));
@@ -184,43 +280,41 @@ void readIdentityDirect(benchmark::State& state) {
 
 // --- (iv) the port search over all 32 ports ----------------------------------
 
-// The trace grows by a search a round, and the reader reads it back at the
-// answering VRN_Init: dropped outside the timing so every round costs alike.
-void dropTrace(benchmark::State& state) {
-    state.PauseTiming();
-    host->folder.clearTrace();
-    state.ResumeTiming();
-}
-
 void portSearchPlugin(benchmark::State& state) {
-    host->terminated(kLastComPortReader);
+    host->terminated();
+    host->emptyReader(kLastComPort);
+    Measured measured(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(host->plugin.device().initialize());
         host->plugin.device().terminate();
-        dropTrace(state);
     }
 }
 
 // What initialise and terminate ask of the loader and the vendor: load,
 // eleven look-ups, 32 VRN_Init, VRN_Close, release.
 void searchAllPortsDirectly() {
-    const DirectReader reader;
-    const auto init = reader.entry<VRN_Init_t>("VRN_Init");
+    const platform::LibraryHandle library = platform::loadLibrary(HostFolder::kReaderPath);
+    platform::Entry entries[vendor::kEntryCount];
+    for (int i = 0; i < vendor::kEntryCount; ++i) {
+        entries[i] = platform::findEntry(library, vendor::kEntryNames[i]);
+    }
+    benchmark::DoNotOptimize(entries);
+    const auto init = host->entry<VRN_Init_t>("VRN_Init");
     for (int port = kFirstUsbPort; port <= kLastUsbPort; ++port) {
         benchmark::DoNotOptimize(init(port, kBaud));
     }
     for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         benchmark::DoNotOptimize(init(port, kBaud));
     }
-    reader.entry<VRN_Close_t>("VRN_Close")(kLastComPort);
+    host->entry<VRN_Close_t>("VRN_Close")(kLastComPort);
+    platform::releaseLibrary(library);
 }
 
 void portSearchDirect(benchmark::State& state) {
-    host->terminated(kLastComPortReader);
-    for (auto _ : state) {
-        searchAllPortsDirectly();
-        dropTrace(state);
-    }
+    host->terminated();
+    host->emptyReader(kLastComPort);
+    Measured measured(state);
+    for (auto _ : state) searchAllPortsDirectly();
 }
 
 // The settings that every initialisation reads through the host, as the
@@ -241,14 +335,15 @@ constexpr const char* kConfigFile = ".\\hardware\\VORN\\config.ini";
 // The direct search plus the twelve host reads of the settings that the
 // plug-in must make at every initialisation: what is left is the plug-in's.
 void portSearchDirectWithSettings(benchmark::State& state) {
-    host->terminated(kLastComPortReader);
+    host->terminated();
+    host->emptyReader(kLastComPort);
+    Measured measured(state);
     for (auto _ : state) {
         for (const SettingRead& read : kInitialisationReads) {
             benchmark::DoNotOptimize(
                 kelGetPrivateProfileInt(read.section, read.key, read.defaultValue, kConfigFile));
         }
         searchAllPortsDirectly();
-        dropTrace(state);
     }
 }
 
@@ -269,7 +364,7 @@ const Arm kArms[] = {
     {"port_search_32/direct_with_settings", portSearchDirectWithSettings},
 };
 
-// One line of the ratio table: plug-in time over baseline time.
+// One line of the ratio table: plug-in over baseline.
 struct Ratio {
     const char* label;
     const char* plugin;
@@ -288,50 +383,61 @@ const Ratio kRatios[] = {
 // repetition is the ratio's measure; the median is shown beside it.
 constexpr const char* kFastest = "min";
 constexpr const char* kMedian = "median";
+constexpr const char* kAllocations = "allocs";
 
 double fastest(const std::vector<double>& times) {
     return *std::min_element(times.begin(), times.end());
 }
 
-struct Times {
+struct Figures {
     double fastest = 0;
     double median = 0;
+    double allocations = 0;
 };
 
-// The console report, and per benchmark the times of the ratio table.
+// The console report, and per benchmark the figures of the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            Times& times = times_[run.run_name.function_name];
+            Figures& figures = figures_[run.run_name.function_name];
             const double time = run.GetAdjustedRealTime();
+            const auto allocations = run.counters.find(kAllocations);
+            if (allocations != run.counters.end() &&
+                (run.run_type == Run::RT_Iteration || run.aggregate_name == kFastest)) {
+                figures.allocations = allocations->second.value;
+            }
             if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
-                times = Times{time, time};
+                figures.fastest = figures.median = time;
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == kFastest) {
-                times.fastest = time;
+                figures.fastest = time;
             } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == kMedian) {
-                times.median = time;
+                figures.median = time;
             }
         }
     }
 
     void printRatios() const {
-        std::printf("\n%-22s %12s %12s %8s %14s\n", "fastest run (us)", "plug-in", "baseline",
-                    "ratio", "median ratio");
+        std::printf("\n%-22s %10s %10s %7s %7s %9s %9s %7s\n", "fastest run (us)", "plug-in",
+                    "baseline", "ratio", "median", "allocs", "allocs", "ratio");
+        std::printf("%-22s %10s %10s %7s %7s %9s %9s %7s\n", "", "", "", "", "ratio", "plug-in",
+                    "baseline", "");
         for (const Ratio& ratio : kRatios) {
-            const auto plugin = times_.find(ratio.plugin);
-            const auto baseline = times_.find(ratio.baseline);
-            if (plugin == times_.end() || baseline == times_.end()) continue;
-            const Times& p = plugin->second;
-            const Times& b = baseline->second;
-            std::printf("%-22s %12.1f %12.1f %8.3f %14.3f\n", ratio.label, p.fastest, b.fastest,
-                        p.fastest / b.fastest, p.median / b.median);
+            const auto plugin = figures_.find(ratio.plugin);
+            const auto baseline = figures_.find(ratio.baseline);
+            if (plugin == figures_.end() || baseline == figures_.end()) continue;
+            const Figures& p = plugin->second;
+            const Figures& b = baseline->second;
+            std::printf("%-22s %10.3f %10.3f %7.2f %7.2f %9.1f %9.1f %7.2f\n", ratio.label,
+                        p.fastest, b.fastest, p.fastest / b.fastest, p.median / b.median,
+                        p.allocations, b.allocations,
+                        b.allocations > 0 ? p.allocations / b.allocations : 0.0);
         }
     }
 
   private:
-    std::map<std::string, Times> times_;
+    std::map<std::string, Figures> figures_;
 };
 
 }  // namespace
@@ -340,9 +446,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-    Host run;
-    if (!run.plugin.loaded()) {
-        std::fprintf(stderr, "hardware_VORN did not load or registered no reader\n");
+    ZeroLatencyHost run;
+    if (!run.ready()) {
+        std::fprintf(stderr, "hardware_VORN or the zero-latency reader did not load\n");
         return 2;
     }
     host = &run;
@@ -360,7 +466,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
-    run.plugin.device().terminate();
+    run.terminated();
     host = nullptr;
     benchmark::Shutdown();
     return 0;
