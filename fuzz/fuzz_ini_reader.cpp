@@ -1,85 +1,130 @@
-// Any bytes as an INI file: parsing ends, every section is found by its own
-// name, every key by its own name, and each value reads as an integer the
-// way GetPrivateProfileInt does (checked against a reading made here).
+// Any bytes as a device configuration file, read the way the plug-in reads
+// it: from the file through the host's reader (readIniFile, lookup,
+// kelGetPrivateProfileInt) and through the plug-in's settings loader. Every
+// key of the text, every key the plug-in asks for and every loaded setting
+// must equal the reading that this target makes of the same text itself.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "fuzz/oracles.h"
+#include "hardware_vorn/connection/reader_settings.h"
+#include "host/hardware.h"
 #include "host/ini_file.h"
+#include "host/seams.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+using oracle::require;
 
 namespace {
 
-// The keys the plug-in asks for, by section.
-struct PluginKey {
+constexpr const char* kConfigFile = ".\\hardware\\VORN\\config.ini";
+constexpr std::size_t kIntegerChecks = 8;
+
+// The keys the plug-in reads outside the settings loader.
+struct OtherKey {
     const char* section;
     const char* key;
+    int defaultValue;
 };
-constexpr PluginKey kPluginKeys[] = {
-    {"Config", "ComPort"},
-    {"Config", "ComBaud"},
-    {"Config", "BeepTime"},
-    {"Config", "HaveEM"},
-    {"Config", "HaveMefire"},
-    {"Config", "Have2ID"},
-    {"Config", "AwaysReset"},
-    {"Config", "AwaysTime"},
-    {"Config", "ResetBeforeOP"},
-    {"Config", "RestTime"},
-    {"Config", "RestTimeOK"},
-    {"Config", "beep-enabled"},
-    {"port", "fix"},
-    {"common", "notify_2nd_read_event"},
+constexpr OtherKey kOtherKeys[] = {
+    {"port", "fix", -1},
+    {"common", "notify_2nd_read_event", 1},
 };
 
-constexpr std::uint64_t kModulus = std::uint64_t{1} << 32;
+// The loader's keys with their defaults, and where each one lands.
+struct LoadedKey {
+    const char* key;
+    int defaultValue;
+    std::int32_t vorn::ReaderSettings::*field;
+};
+constexpr LoadedKey kLoadedKeys[] = {
+    {"ComPort", 1, &vorn::ReaderSettings::ComPort},
+    {"ComBaud", 115200, &vorn::ReaderSettings::ComBaud},
+    {"BeepTime", 3, &vorn::ReaderSettings::BeepTime},
+    {"HaveEM", 1, &vorn::ReaderSettings::HaveEM},
+    {"HaveMefire", 1, &vorn::ReaderSettings::HaveMefire},
+    {"Have2ID", 1, &vorn::ReaderSettings::Have2ID},
+    {"AwaysReset", 0, &vorn::ReaderSettings::AwaysReset},
+    {"AwaysTime", 0, &vorn::ReaderSettings::AwaysTime},
+    {"ResetBeforeOP", 0, &vorn::ReaderSettings::ResetBeforeOP},
+    {"RestTime", 0, &vorn::ReaderSettings::RestTime},
+    {"RestTimeOK", 100, &vorn::ReaderSettings::RestTimeOK},
+};
 
-void require(bool condition) {
-    if (!condition) std::abort();
+void writeConfig(const std::uint8_t* data, std::size_t size) {
+    std::ofstream file(platform::nativePath(kConfigFile), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    require(file.good(), "the configuration file is written");
 }
 
-bool isLeadingBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-// Blanks, a sign, the leading digits, modulo 2^32.
-std::uint32_t referenceInt(const std::string& value) {
-    std::size_t i = 0;
-    while (i < value.size() && isLeadingBlank(value[i])) ++i;
-    const bool negative = i < value.size() && value[i] == '-';
-    if (i < value.size() && (value[i] == '-' || value[i] == '+')) ++i;
-    std::uint64_t magnitude = 0;
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-        magnitude = (magnitude * 10 + static_cast<std::uint64_t>(value[i] - '0')) % kModulus;
+// Every key of the text as the host reads it from the file.
+void checkEveryKey(const std::vector<oracle::IniLine>& lines) {
+    const std::optional<host_ini::IniDocument> document = host_ini::readIniFile(kConfigFile);
+    require(document.has_value(), "the file reads");
+    std::set<std::string> sections;
+    for (const oracle::IniLine& line : lines) sections.insert(oracle::foldedName(line.section));
+    std::size_t fileReads = 0;
+    for (const oracle::IniLine& line : lines) {
+        const std::optional<std::string> expected = oracle::iniValue(lines, line.section, line.key);
+        require(host_ini::lookup(*document, line.section, line.key) == expected,
+                "each key's value as read here");
+        // The host's call takes C strings: a zero byte would end the name.
+        // It reads the file anew each time, so only the first few keys.
+        if (++fileReads > kIntegerChecks || line.section.find('\0') != std::string::npos ||
+            line.key.find('\0') != std::string::npos) {
+            continue;
+        }
+        require(kelGetPrivateProfileInt(line.section.c_str(), line.key.c_str(), 0, kConfigFile) ==
+                    oracle::profileInt(expected, 0),
+                "each key's integer as read here");
     }
-    return static_cast<std::uint32_t>(negative ? (kModulus - magnitude) % kModulus : magnitude);
+    // Sections without keys are not in lines; every section with one is.
+    for (const std::string& section : sections) {
+        require(host_ini::findSection(*document, section) != nullptr, "each section is found");
+    }
 }
 
-void checkValue(const std::string& value) {
-    require(host_ini::parseIntValue(value) == referenceInt(value));
+void checkPluginKeys(const std::vector<oracle::IniLine>& lines) {
+    for (const OtherKey& k : kOtherKeys) {
+        require(kelGetPrivateProfileInt(k.section, k.key, k.defaultValue, kConfigFile) ==
+                    oracle::profileInt(oracle::iniValue(lines, k.section, k.key), k.defaultValue),
+                "a plug-in key as read here");
+    }
+    require(vorn::loadReaderSettings(kConfigFile) == 0, "the loader answers 0");
+    const vorn::ReaderSettings& settings = vorn::readerSettings();
+    for (const LoadedKey& k : kLoadedKeys) {
+        const std::uint32_t expected =
+            oracle::profileInt(oracle::iniValue(lines, "Config", k.key), k.defaultValue);
+        require(static_cast<std::uint32_t>(settings.*k.field) == expected,
+                "a loaded setting as read here");
+    }
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/vorn-fuzz-ini-XXXXXX";
+    require(mkdtemp(pattern) != nullptr, "a temporary folder");
+    fs::create_directories(fs::path(pattern) / "hardware" / "VORN");
+    require(platform::changeDirectory(pattern), "the folder as current folder");
+    host_seam::setJournalEnabled(false);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const host_ini::IniDocument document = host_ini::parseIni(text);
-    require(document.index.size() == document.sections.size());
-    for (const host_ini::IniSection& section : document.sections) {
-        require(host_ini::findSection(document, section.name) == &section);
-        for (const host_ini::IniEntry& entry : section.entries) {
-            require(!entry.key.empty());
-            const std::optional<std::string> value =
-                host_ini::lookup(document, section.name, entry.key);
-            require(value.has_value());
-            checkValue(*value);
-        }
-    }
-    for (const PluginKey& k : kPluginKeys) {
-        if (std::optional<std::string> value = host_ini::lookup(document, k.section, k.key)) {
-            checkValue(*value);
-        }
-    }
+    writeConfig(data, size);
+    const std::vector<oracle::IniLine> lines =
+        oracle::iniLines(std::string(reinterpret_cast<const char*>(data), size));
+    checkEveryKey(lines);
+    checkPluginKeys(lines);
     return 0;
 }

@@ -1,0 +1,103 @@
+// Any bytes as a translation table file, loaded through the host's loader:
+// for every section and every key that is a code (an optional "-", then
+// decimal digits, read by value within the range of int), the loaded text
+// is the value of the first line of that code in that section, as read
+// here; the section names compare like INI section names. A table loaded
+// on top of it replaces exactly those entries.
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/oracles.h"
+#include "host/seams.h"
+#include "host/translation.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+using oracle::require;
+
+namespace {
+
+constexpr const char* kTableFile = "translation.ini";
+constexpr const char* kFallback = "\x01untranslated";
+
+std::optional<int> codeOf(const std::string& key) {
+    std::size_t i = !key.empty() && key[0] == '-' ? 1 : 0;
+    if (i == key.size()) return std::nullopt;
+    long long value = 0;
+    for (; i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9') return std::nullopt;
+        value = value * 10 + (key[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1) return std::nullopt;
+    }
+    if (key[0] == '-') value = -value;
+    if (value > INT_MAX || value < INT_MIN) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+using Table = std::map<std::pair<std::string, int>, std::pair<std::string, std::string>>;
+
+// (folded section, code) -> (section as written, text), first line wins.
+Table expectedTable(const std::string& text) {
+    Table table;
+    for (const oracle::IniLine& line : oracle::iniLines(text)) {
+        if (const std::optional<int> code = codeOf(line.key)) {
+            table.emplace(std::make_pair(oracle::foldedName(line.section), *code),
+                          std::make_pair(line.section, line.value));
+        }
+    }
+    return table;
+}
+
+void load(const std::string& text) {
+    std::ofstream(kTableFile, std::ios::binary | std::ios::trunc) << text;
+    require(loadTranslationTable(kTableFile), "the table loads");
+}
+
+void checkTable(const Table& table) {
+    for (const auto& entry : table) {
+        const std::string& section = entry.second.first;
+        const int code = entry.first.second;
+        require(translateCode(section, code, kFallback) == entry.second.second,
+                "each code's text as read here");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/vorn-fuzz-translation-XXXXXX";
+    require(mkdtemp(pattern) != nullptr, "a temporary folder");
+    require(platform::changeDirectory(pattern), "the folder as current folder");
+    host_seam::setJournalEnabled(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    clearTranslations();
+    load(text);
+    const Table table = expectedTable(text);
+    checkTable(table);
+
+    // The same codes once more, each text marked: every one is replaced.
+    std::string again;
+    Table marked;
+    for (const auto& entry : table) {
+        const std::string section = entry.second.first;
+        if (section.find_first_of("]\n\r") != std::string::npos) continue;
+        const std::string value = "again " + std::to_string(entry.first.second);
+        again += "[" + section + "]\n" + std::to_string(entry.first.second) + "=" + value + "\n";
+        marked[entry.first] = std::make_pair(section, value);
+    }
+    load(again);
+    checkTable(marked);
+    return 0;
+}

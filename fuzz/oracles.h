@@ -1,0 +1,48 @@
+// Readings made by the fuzz targets themselves, from the documented formats
+// and never through the code under test, so a target compares two
+// independent answers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace oracle {
+
+// Stops the run with a report when a property does not hold.
+void require(bool condition, const char* property);
+
+// --- INI files, as the host's reader documents them ------------------------
+
+struct IniLine {
+    std::string section;  // as written in its header, blanks dropped
+    std::string key;
+    std::string value;
+};
+
+// Every key line inside a section, in file order, duplicates kept.
+std::vector<IniLine> iniLines(const std::string& text);
+// ASCII letters lowered, except the byte after a code page 936 lead byte.
+std::string foldedName(const std::string& name);
+// The value of the first line of that section and key.
+std::optional<std::string> iniValue(const std::vector<IniLine>& lines, const std::string& section,
+                                    const std::string& key);
+// What GetPrivateProfileInt gives: the default for a missing or empty
+// value, else blanks, a sign and the leading digits, modulo 2^32.
+std::uint32_t profileInt(const std::optional<std::string>& value, int defaultValue);
+
+// --- the identity data block ------------------------------------------------
+
+// The 13 list entries of a read of the block (1264 bytes), worked out from
+// the layout table alone.
+std::vector<std::string> identityEntries(const std::uint8_t* block);
+// The block's photo path: its bytes up to the first zero.
+std::string photoPath(const std::uint8_t* block);
+
+// Checks that name is "img\P<x>.bmp" with x the number's bytes, each
+// character that Windows refuses in a file name made "_" and every other
+// byte kept, walking x as code page 936 characters.
+void requirePhotoName(const std::string& name, const std::string& identityNumber);
+
+}  // namespace oracle
