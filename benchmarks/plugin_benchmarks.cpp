@@ -170,10 +170,11 @@ void icPollPlugin(benchmark::State& state) {
     host->emptyReader(kUsbReader);
     host->initialised();
     std::string data;
+    // The interface is looked up once, as a host holds it.
+    ItfCardReaderIC& ic = host->plugin.ic();
     Measured measured(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            host->plugin.ic().read(data, kAskForNumber, false, nullptr, nullptr, 0, nullptr));
+        benchmark::DoNotOptimize(ic.read(data, kAskForNumber, false, nullptr, nullptr, 0, nullptr));
     }
 }
 
@@ -205,10 +206,11 @@ void readEmPlugin(benchmark::State& state) {
     host->putEmCard();
     host->initialised();
     std::vector<std::string> fields;
+    ItfCardReader2nd& reader = host->plugin.reader2nd();
     Measured measured(state);
     for (auto _ : state) {
         fields.clear();
-        benchmark::DoNotOptimize(host->plugin.reader2nd().readCard(fields, HW_CARD_EM, true, 0));
+        benchmark::DoNotOptimize(reader.readCard(fields, HW_CARD_EM, true, 0));
     }
 }
 
@@ -246,12 +248,12 @@ void readIdentityPlugin(benchmark::State& state) {
     host->putIdentityCard();
     host->initialised();
     std::vector<std::string> fields;
+    ItfCardReader2nd& reader = host->plugin.reader2nd();
     Measured measured(state);
     for (auto _ : state) {
         measured.aside(photoWrittenByReader);
         fields.clear();
-        benchmark::DoNotOptimize(
-            host->plugin.reader2nd().readCard(fields, HW_CARD_ID_2ND, true, 0));
+        benchmark::DoNotOptimize(reader.readCard(fields, HW_CARD_ID_2ND, true, 0));
     }
 }
 
@@ -283,10 +285,11 @@ void readIdentityDirect(benchmark::State& state) {
 void portSearchPlugin(benchmark::State& state) {
     host->terminated();
     host->emptyReader(kLastComPort);
+    IHardware& device = host->plugin.device();
     Measured measured(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(host->plugin.device().initialize());
-        host->plugin.device().terminate();
+        benchmark::DoNotOptimize(device.initialize());
+        device.terminate();
     }
 }
 
@@ -420,19 +423,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     void printRatios() const {
         std::printf("\n%-22s %10s %10s %7s %7s %9s %9s %7s\n", "fastest run (us)", "plug-in",
-                    "baseline", "ratio", "median", "allocs", "allocs", "ratio");
+                    "baseline", "ratio", "median", "allocs", "allocs", "allocs");
         std::printf("%-22s %10s %10s %7s %7s %9s %9s %7s\n", "", "", "", "", "ratio", "plug-in",
-                    "baseline", "");
+                    "baseline", "ratio");
         for (const Ratio& ratio : kRatios) {
             const auto plugin = figures_.find(ratio.plugin);
             const auto baseline = figures_.find(ratio.baseline);
             if (plugin == figures_.end() || baseline == figures_.end()) continue;
             const Figures& p = plugin->second;
             const Figures& b = baseline->second;
-            std::printf("%-22s %10.3f %10.3f %7.2f %7.2f %9.1f %9.1f %7.2f\n", ratio.label,
-                        p.fastest, b.fastest, p.fastest / b.fastest, p.median / b.median,
-                        p.allocations, b.allocations,
-                        b.allocations > 0 ? p.allocations / b.allocations : 0.0);
+            std::printf("%-22s %10.3f %10.3f %7.2f %7.2f %9.2f %9.2f ", ratio.label, p.fastest,
+                        b.fastest, p.fastest / b.fastest, p.median / b.median, p.allocations,
+                        b.allocations);
+            // No allocation in the baseline: no ratio to give.
+            if (b.allocations > 0) {
+                std::printf("%7.2f\n", p.allocations / b.allocations);
+            } else {
+                std::printf("%7s\n", "-");
+            }
         }
     }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz/oracles.h"
+#include "fuzz/work_folder.h"
 #include "hardware_vorn/connection/reader_settings.h"
 #include "host/hardware.h"
 #include "host/ini_file.h"
@@ -112,10 +113,8 @@ void checkPluginKeys(const std::vector<oracle::IniLine>& lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/vorn-fuzz-ini-XXXXXX";
-    require(mkdtemp(pattern) != nullptr, "a temporary folder");
-    fs::create_directories(fs::path(pattern) / "hardware" / "VORN");
-    require(platform::changeDirectory(pattern), "the folder as current folder");
+    const fs::path folder = fuzz_support::enterWorkFolder("vorn-fuzz-ini");
+    fs::create_directories(folder / "hardware" / "VORN");
     host_seam::setJournalEnabled(false);
     return 0;
 }

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "fuzz/oracles.h"
+#include "fuzz/work_folder.h"
 #include "hardware_vorn/CCardAccessor_VORN.h"
 #include "host/seams.h"
 #include "platform/export.h"
@@ -179,12 +180,9 @@ void writeCandidates() {
 }
 
 void setUp() {
-    char pattern[] = "/tmp/vorn-fuzz-read-XXXXXX";
-    require(mkdtemp(pattern) != nullptr, "a temporary folder");
-    sandbox.root = fs::canonical(pattern);
+    sandbox.root = fuzz_support::enterWorkFolder("vorn-fuzz-read");
     writeCandidates();
     fs::copy_file(VORN_ZERO_LATENCY_READER, sandbox.root / "hardware/VORN/ThirdInOne.dll");
-    require(platform::changeDirectory(sandbox.root.string()), "the folder as current folder");
     host_seam::setJournalEnabled(false);
 
     // One reference held for the run, so the reader keeps what it was told.

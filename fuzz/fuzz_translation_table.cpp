@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/oracles.h"
+#include "fuzz/work_folder.h"
 #include "host/seams.h"
 #include "host/translation.h"
 #include "platform/platform.h"
@@ -73,9 +74,7 @@ void checkTable(const Table& table) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/vorn-fuzz-translation-XXXXXX";
-    require(mkdtemp(pattern) != nullptr, "a temporary folder");
-    require(platform::changeDirectory(pattern), "the folder as current folder");
+    fuzz_support::enterWorkFolder("vorn-fuzz-translation");
     host_seam::setJournalEnabled(false);
     return 0;
 }
