@@ -1,8 +1,9 @@
 // Any bytes as a device configuration file, read the way the plug-in reads
 // it: from the file through the host's reader (readIniFile, lookup,
-// kelGetPrivateProfileInt) and through the plug-in's settings loader. Every
-// key of the text, every key the plug-in asks for and every loaded setting
-// must equal the reading that this target makes of the same text itself.
+// kelGetPrivateProfileInt) and through the plug-in's settings loader and
+// its single-key reads. Every key of the text, every key the plug-in asks
+// for and every loaded setting must equal the reading that this target
+// makes of the same text itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,15 +31,17 @@ namespace {
 constexpr const char* kConfigFile = ".\\hardware\\VORN\\config.ini";
 constexpr std::size_t kIntegerChecks = 8;
 
-// The keys the plug-in reads outside the settings loader.
+// The keys the plug-in reads on their own, with their section and default.
 struct OtherKey {
+    vorn::SettingId id;
     const char* section;
     const char* key;
     int defaultValue;
 };
 constexpr OtherKey kOtherKeys[] = {
-    {"port", "fix", -1},
-    {"common", "notify_2nd_read_event", 1},
+    {vorn::kFixedPort, "port", "fix", -1},
+    {vorn::kBeepEnabled, "Config", "beep-enabled", 1},
+    {vorn::kReadEventEnabled, "common", "notify_2nd_read_event", 1},
 };
 
 // The loader's keys with their defaults, and where each one lands.
@@ -96,12 +99,12 @@ void checkEveryKey(const std::vector<oracle::IniLine>& lines) {
 
 void checkPluginKeys(const std::vector<oracle::IniLine>& lines) {
     for (const OtherKey& k : kOtherKeys) {
-        require(kelGetPrivateProfileInt(k.section, k.key, k.defaultValue, kConfigFile) ==
+        require(vorn::readSetting(k.id, kConfigFile) ==
                     oracle::profileInt(oracle::iniValue(lines, k.section, k.key), k.defaultValue),
-                "a plug-in key as read here");
+                "a key read on its own as read here");
     }
-    require(vorn::loadReaderSettings(kConfigFile) == 0, "the loader answers 0");
-    const vorn::ReaderSettings& settings = vorn::readerSettings();
+    vorn::ReaderSettings settings{};
+    vorn::loadReaderSettings(kConfigFile, settings);
     for (const LoadedKey& k : kLoadedKeys) {
         const std::uint32_t expected =
             oracle::profileInt(oracle::iniValue(lines, "Config", k.key), k.defaultValue);

@@ -278,14 +278,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (readResult <= 0) {
         require(!read, "a failed vendor read fails");
         require(fields.empty(), "a failed read adds no field");
-        require(reader->device.headFileName.empty(), "a failed read has no photo name");
+        require(reader->device.getHeadFileName().empty(), "a failed read has no photo name");
         require(sandbox.moves.empty(), "a failed read moves nothing");
     } else {
         const std::vector<std::string> expected = oracle::identityEntries(block.data());
         require(fields == expected, "the fields equal the decoding of the block");
         require(read == !expected[4].empty(), "a read succeeds with an identity number");
-        oracle::requirePhotoName(reader->device.headFileName, expected[4]);
-        checkMoves(vendorPath, bitmapBefore, reader->device.headFileName);
+        oracle::requirePhotoName(reader->device.getHeadFileName(), expected[4]);
+        checkMoves(vendorPath, bitmapBefore, reader->device.getHeadFileName());
     }
     undoMoves();
     require(folderState() == reader->initialState, "nothing else in the folder changes");
