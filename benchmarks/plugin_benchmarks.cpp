@@ -41,6 +41,7 @@ constexpr int kFirstComPort = 1;
 constexpr int kLastComPort = 16;
 constexpr int kUsbReader = kFirstUsbPort;
 constexpr int kIdentityReadOk = 1;
+constexpr std::size_t kBitmapSignatureSize = 2;
 
 constexpr const char* kIdentityNumber = "11010519491231002X";
 constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
@@ -257,7 +258,10 @@ void readIdentityPlugin(benchmark::State& state) {
     }
 }
 
-void readIdentityDirect(benchmark::State& state) {
+// The direct calls of an identity read; with checkPhoto, also the check
+// that the photo is a regular bitmap file before it is moved, which the
+// plug-in must make.
+void identityReadDirectly(benchmark::State& state, bool checkPhoto) {
     host->emptyReader(kUsbReader);
     host->putIdentityCard();
     host->initialised();
@@ -272,13 +276,18 @@ void readIdentityDirect(benchmark::State& state) {
         benchmark::DoNotOptimize(readMefire(vendor::kReadIdentityCard, identity));
         const char* photo =
             reinterpret_cast<const char*>(identity + vendor::id_field::kPhotoPath.offset);
-        kelMoveFile(std::string(photo, strnlen(photo, vendor::id_field::kPhotoPath.width)), target,
-                    true);
+        const std::string source(photo, strnlen(photo, vendor::id_field::kPhotoPath.width));
+        if (!checkPhoto || platform::regularFilePrefix(source, kBitmapSignatureSize)) {
+            kelMoveFile(source, target, true);
+        }
         beep(kSuccessBeep);
         platform::sleepMs(kRestTimeOk);
         platform::sleepMs(kRestTime);
     }
 }
+
+void readIdentityDirect(benchmark::State& state) { identityReadDirectly(state, false); }
+void readIdentityDirectChecked(benchmark::State& state) { identityReadDirectly(state, true); }
 
 // --- (iv) the port search over all 32 ports ----------------------------------
 
@@ -362,6 +371,7 @@ const Arm kArms[] = {
     {"read_card_em/direct", readEmDirect},
     {"read_card_identity/plugin", readIdentityPlugin},
     {"read_card_identity/direct", readIdentityDirect},
+    {"read_card_identity/direct_with_check", readIdentityDirectChecked},
     {"port_search_32/plugin", portSearchPlugin},
     {"port_search_32/direct", portSearchDirect},
     {"port_search_32/direct_with_settings", portSearchDirectWithSettings},
@@ -378,6 +388,7 @@ const Ratio kRatios[] = {
     {"ic_poll_no_card", "ic_poll_no_card/plugin", "ic_poll_no_card/direct"},
     {"read_card_em", "read_card_em/plugin", "read_card_em/direct"},
     {"read_card_identity", "read_card_identity/plugin", "read_card_identity/direct"},
+    {"  with bitmap check", "read_card_identity/plugin", "read_card_identity/direct_with_check"},
     {"port_search_32", "port_search_32/plugin", "port_search_32/direct"},
     {"  with settings reads", "port_search_32/plugin", "port_search_32/direct_with_settings"},
 };
