@@ -1,10 +1,11 @@
 // Any bytes as vorn-host's command line (words split at zero bytes):
 //  - a line that parses gives the same options again when they are written
-//    back as "--name=value" words, the command and its words;
-//  - for the write command, the block and the data are accepted exactly
-//    when the reading made here accepts them (block 0..255, 1 to 16 bytes
-//    as hex digits), and the data is always one whole block of 16 bytes:
-//    the given bytes, then zeros.
+//    back as "--name=value" words, the command, its options and arguments;
+//  - a parsed write always gets one whole block of 16 bytes and a block
+//    number 0..255;
+//  - the hex data of write (vorn_host::parseBlockData) is accepted exactly
+//    when the reading made here accepts it (1 to 16 bytes as pairs of hex
+//    digits) and is then the given bytes, then zeros.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,8 +20,10 @@ using oracle::require;
 
 namespace {
 
+constexpr int kLastBlock = 255;
 constexpr std::size_t kBlockBytes = 16;
-constexpr long long kLastBlock = 255;
+constexpr int kDefaultRepeat = 1;
+constexpr int kDefaultInterval = 1000;
 
 std::vector<std::string> words(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> result(1);
@@ -32,6 +35,16 @@ std::vector<std::string> words(const std::uint8_t* data, std::size_t size) {
         }
     }
     return result;
+}
+
+std::string hexOf(const std::vector<std::uint8_t>& bytes) {
+    const char* digits = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 0x0F];
+    }
+    return text;
 }
 
 std::vector<std::string> writtenBack(const vorn_host::Options& o) {
@@ -47,37 +60,38 @@ std::vector<std::string> writtenBack(const vorn_host::Options& o) {
     value("--language", std::to_string(o.language));
     flag("--translate", o.translate);
     if (!o.translations.empty()) value("--translations", o.translations);
-    if (o.cardType) value("--type", std::to_string(*o.cardType));
-    value("--repeat", std::to_string(o.repeat));
-    value("--interval", std::to_string(o.intervalMs));
-    flag("--quiet", o.quiet);
     flag("--json", o.json);
-    flag("--help", o.help);
-    if (!o.command.empty()) line.push_back(o.command);
-    line.insert(line.end(), o.arguments.begin(), o.arguments.end());
+    flag("--version", o.version);
+    if (o.command.empty()) return line;
+    line.push_back(o.command);
+    const vorn_host::CommandEntry* command = vorn_host::findCommand(o.command);
+    require(command != nullptr, "the parsed command exists");
+    const unsigned bits = command->options;
+    if ((bits & vorn_host::kTypeOption) != 0 && o.cardType) {
+        value("--type", std::to_string(*o.cardType));
+    }
+    // --watch excludes --repeat: only values other than the defaults.
+    if ((bits & vorn_host::kRepeatOptions) != 0) {
+        if (o.repeat != kDefaultRepeat) value("--repeat", std::to_string(o.repeat));
+        if (o.intervalMs != kDefaultInterval) value("--interval", std::to_string(o.intervalMs));
+    }
+    if ((bits & vorn_host::kWatchOption) != 0) flag("--watch", o.watch);
+    if ((bits & vorn_host::kQuietOption) != 0) flag("--quiet", o.quiet);
+    if ((bits & vorn_host::kBlockArguments) != 0) {
+        line.push_back(std::to_string(o.block));
+        line.push_back(hexOf(o.data));
+    }
+    if ((bits & vorn_host::kBeepArgument) != 0) line.push_back(std::to_string(o.beepLength));
     return line;
 }
 
 bool sameOptions(const vorn_host::Options& a, const vorn_host::Options& b) {
     return a.root == b.root && a.folder == b.folder && a.language == b.language &&
            a.translate == b.translate && a.translations == b.translations && a.json == b.json &&
-           a.help == b.help && a.cardType == b.cardType && a.repeat == b.repeat &&
-           a.intervalMs == b.intervalMs && a.quiet == b.quiet && a.command == b.command &&
-           a.arguments == b.arguments;
-}
-
-// A block number: an optional "-" and decimal digits, 0..255 by value.
-std::optional<int> blockOf(const std::string& word) {
-    const std::size_t first = !word.empty() && word[0] == '-' ? 1 : 0;
-    if (first == word.size()) return std::nullopt;
-    long long value = 0;
-    for (std::size_t i = first; i < word.size(); ++i) {
-        if (word[i] < '0' || word[i] > '9') return std::nullopt;
-        value = value * 10 + (word[i] - '0');
-        if (value > kLastBlock) return std::nullopt;
-    }
-    if (first == 1 && value != 0) return std::nullopt;  // "-0" is 0
-    return static_cast<int>(value);
+           a.version == b.version && a.command == b.command && a.cardType == b.cardType &&
+           a.repeat == b.repeat && a.intervalMs == b.intervalMs && a.quiet == b.quiet &&
+           a.watch == b.watch && a.block == b.block && a.data == b.data &&
+           a.beepLength == b.beepLength;
 }
 
 int hexDigit(char c) {
@@ -100,31 +114,23 @@ std::optional<std::vector<std::uint8_t>> bytesOf(const std::string& word) {
     return bytes;
 }
 
-void checkWrite(const vorn_host::Options& options) {
-    const vorn_host::CommandEntry* write = vorn_host::findCommand("write");
-    require(write != nullptr, "a write command");
-    vorn_host::CommandArguments arguments;
-    const bool accepted = write->parse(options, arguments).empty();
-    const bool twoWords = options.arguments.size() == 2;
-    const std::optional<int> block = twoWords ? blockOf(options.arguments[0]) : std::nullopt;
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        twoWords ? bytesOf(options.arguments[1]) : std::nullopt;
-    require(accepted == (block && bytes), "write's words accepted as read here");
-    if (!accepted) return;
-    require(arguments.block == *block, "the block as read here");
-    require(arguments.data.size() == kBlockBytes, "a write gets one block of 16 bytes");
-    require(arguments.data == *bytes, "the data as read here, zero-filled");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const vorn_host::ParsedCommandLine parsed = vorn_host::parseCommandLine(words(data, size));
-    if (!parsed.error.empty()) return 0;
+    const std::vector<std::string> line = words(data, size);
+    for (const std::string& word : line) {
+        require(vorn_host::parseBlockData(word) == bytesOf(word), "hex data as read here");
+    }
+    const vorn_host::ParsedCommandLine parsed = vorn_host::parseCommandLine(line);
+    if (!parsed.error.empty() || parsed.options.help) return 0;
+    if (parsed.options.command == "write") {
+        require(parsed.options.data.size() == kBlockBytes, "a write gets one block of 16 bytes");
+        require(parsed.options.block >= 0 && parsed.options.block <= kLastBlock,
+                "a write's block is 0..255");
+    }
     const vorn_host::ParsedCommandLine again =
         vorn_host::parseCommandLine(writtenBack(parsed.options));
     require(again.error.empty(), "options written back parse");
     require(sameOptions(parsed.options, again.options), "options written back read the same");
-    if (parsed.options.command == "write") checkWrite(parsed.options);
     return 0;
 }

@@ -21,7 +21,7 @@
 #include "host/hardware.h"
 #include "host/ini_file.h"
 #include "host/seams.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace fs = std::filesystem;
 using oracle::require;

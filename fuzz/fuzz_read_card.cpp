@@ -38,7 +38,7 @@
 #include "hardware_vorn/CCardAccessor_VORN.h"
 #include "host/seams.h"
 #include "platform/export.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 #include "readers/zero_latency/zero_latency.h"
 #include "vendor/id_card_record.h"
 

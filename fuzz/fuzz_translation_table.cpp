@@ -19,7 +19,7 @@
 #include "fuzz/work_folder.h"
 #include "host/seams.h"
 #include "host/translation.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace fs = std::filesystem;
 using oracle::require;

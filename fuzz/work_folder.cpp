@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fuzz/oracles.h"
-#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace fuzz_support {
 
