@@ -229,25 +229,24 @@ extern "C" VORN_DLL_EXPORT int rename(const char* from, const char* to) {
     return result;
 }
 
+// The mode argument that open takes with O_CREAT.
+#define VORN_OPEN_MODE(flags, mode)                                   \
+    do {                                                              \
+        va_list arguments;                                            \
+        va_start(arguments, flags);                                   \
+        if (((flags)&O_CREAT) != 0) mode = va_arg(arguments, mode_t); \
+        va_end(arguments);                                            \
+    } while (false)
+
 extern "C" VORN_DLL_EXPORT int open(const char* path, int flags, ...) {
     mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
+    VORN_OPEN_MODE(flags, mode);
     return openSeam("open", path, flags, mode);
 }
 
 extern "C" VORN_DLL_EXPORT int open64(const char* path, int flags, ...) {
     mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list arguments;
-        va_start(arguments, flags);
-        mode = static_cast<mode_t>(va_arg(arguments, int));
-        va_end(arguments);
-    }
+    VORN_OPEN_MODE(flags, mode);
     return openSeam("open64", path, flags, mode);
 }
 
