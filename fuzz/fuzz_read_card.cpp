@@ -151,8 +151,16 @@ std::map<std::string, std::string> folderState() {
     return state;
 }
 
+// The path as this platform takes it: every "\\" made "/", except the trail
+// byte of a code page 936 character.
 std::string nativeForm(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (oracle::isDoubleByteAt(path, i)) {
+            ++i;
+        } else if (path[i] == '\\') {
+            path[i] = '/';
+        }
+    }
     return path;
 }
 

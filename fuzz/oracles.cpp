@@ -46,6 +46,11 @@ std::string fieldBytes(const std::uint8_t* block, vendor::FieldLayout field) {
 
 }  // namespace
 
+bool isDoubleByteAt(const std::string& text, std::size_t i) {
+    return i + 1 < text.size() && isLead(static_cast<unsigned char>(text[i])) &&
+           isTrail(static_cast<unsigned char>(text[i + 1]));
+}
+
 void require(bool condition, const char* property) {
     if (condition) return;
     std::fprintf(stderr, "property broken: %s\n", property);
@@ -152,8 +157,7 @@ void requirePhotoName(const std::string& name, const std::string& identityNumber
     const std::string file = name.substr(prefix.size(), identityNumber.size());
     for (std::size_t i = 0; i < file.size(); ++i) {
         const auto original = static_cast<unsigned char>(identityNumber[i]);
-        if (isLead(original) && i + 1 < file.size() &&
-            isTrail(static_cast<unsigned char>(identityNumber[i + 1]))) {
+        if (isDoubleByteAt(identityNumber, i)) {
             require(file[i] == identityNumber[i] && file[i + 1] == identityNumber[i + 1],
                     "photo name keeps a double-byte character whole");
             ++i;

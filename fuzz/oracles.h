@@ -32,6 +32,12 @@ std::optional<std::string> iniValue(const std::vector<IniLine>& lines, const std
 // value, else blanks, a sign and the leading digits, modulo 2^32.
 std::uint32_t profileInt(const std::optional<std::string>& value, int defaultValue);
 
+// --- code page 936 ----------------------------------------------------------
+
+// Whether text[i] and text[i + 1] are one double-byte character: a lead
+// byte 0x81..0xFE and a trail byte 0x40..0xFE other than 0x7F.
+bool isDoubleByteAt(const std::string& text, std::size_t i);
+
 // --- the identity data block ------------------------------------------------
 
 // The 13 list entries of a read of the block (1264 bytes), worked out from
