@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/code_page_936.h"
 #include "platform/platform.h"
 #include "platform/sleep_hook.h"
 
@@ -47,8 +48,9 @@ SleepHook findProgramSleepHook() {
 
 std::string nativePath(const std::string& path) {
     std::string result = path;
-    for (char& c : result) {
-        if (c == '\\') c = '/';
+    // A "\" that is the trail byte of a double-byte character stays.
+    for (std::size_t i = 0; i < result.size(); i += cp936::characterLength(result, i)) {
+        if (result[i] == '\\') result[i] = '/';
     }
     return result;
 }

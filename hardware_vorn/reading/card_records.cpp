@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/services.h"
+#include "platform/code_page_936.h"
 #include "platform/platform.h"
 
 namespace vorn {
@@ -50,12 +51,6 @@ constexpr unsigned char kFirstPrintable = 0x20;
 bool isForbiddenInFileName(unsigned char c) {
     return c < kFirstPrintable || std::strchr(kForbiddenNameCharacters, c) != nullptr;
 }
-
-// Code page 936: a lead byte 0x81..0xFE followed by a trail byte 0x40..0xFE
-// (not 0x7F) is one character. The trail byte may be 0x5C or 0x7C, which
-// must not be taken for "\\" or "|".
-bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool isTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 constexpr const char* kBitmapSignature = "BM";
 constexpr std::size_t kBitmapSignatureSize = 2;
@@ -127,12 +122,10 @@ std::string appendIdentityFields(CardFieldList& fields, const IdCardRecord& reco
 
 std::string safeFileNamePart(const std::string& text) {
     std::string safe = text;
-    for (std::size_t i = 0; i < safe.size(); ++i) {
-        const auto c = static_cast<unsigned char>(safe[i]);
-        if (isLeadByte(c) && i + 1 < safe.size() &&
-            isTrailByte(static_cast<unsigned char>(safe[i + 1]))) {
-            ++i;  // both bytes of one character stay as they are
-        } else if (isForbiddenInFileName(c)) {
+    for (std::size_t i = 0; i < safe.size(); i += platform::cp936::characterLength(safe, i)) {
+        // Both bytes of a double-byte character stay as they are.
+        if (platform::cp936::characterLength(safe, i) == 1 &&
+            isForbiddenInFileName(static_cast<unsigned char>(safe[i]))) {
             safe[i] = kPathCharReplacement;
         }
     }

@@ -1,5 +1,6 @@
 #include "readers/simulated/scenario.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +26,17 @@ std::string trim(const std::string& text) {
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value) {
     if (text.empty()) return false;
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const char* begin = text.c_str() + (hex ? 2 : 0);
-    if (*begin == '\0' || *begin == ' ' || (hex && (*begin == '-' || *begin == '+'))) {
-        return false;
+    std::size_t i = hex ? 2 : 0;
+    if (!hex && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == text.size()) return false;
+    for (std::size_t j = i; j < text.size(); ++j) {
+        const unsigned char c = static_cast<unsigned char>(text[j]);
+        if (!(hex ? std::isxdigit(c) : std::isdigit(c))) return false;
     }
     char* end = nullptr;
     errno = 0;
-    const long long parsed = std::strtoll(begin, &end, hex ? 16 : 10);
-    if (errno != 0 || end == begin || *end != '\0') return false;
+    const long long parsed = std::strtoll(text.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10);
+    if (errno != 0) return false;
     if (parsed < minimum || parsed > maximum) return false;
     value = parsed;
     return true;

@@ -6,6 +6,7 @@
 
 #include "host/seams.h"
 #include "host/services.h"
+#include "platform/platform.h"
 #include "temp_dir.h"
 
 namespace {
@@ -55,6 +56,16 @@ TEST_F(FileMove, TakesBackslashPaths) {
     const std::string base = dir.path().string();
     EXPECT_EQ(kelMoveFile(base + "\\sub\\a.txt", base + "\\sub\\b.txt", true), 0);
     EXPECT_EQ(host_test::TempDir::read(dir.file("sub/b.txt")), "a");
+}
+
+// A photo name keeps a double-byte character whose trail byte is 0x5C: in
+// the platform's form of the path it is still one file directly in img.
+TEST_F(FileMove, PlatformPathKeepsTheTrailByteOfADoubleByteCharacter) {
+    const std::string name = "P\x81\x5c\xB0\x5C.bmp";
+    const std::string path = platform::nativePath("img\\" + name);
+    ASSERT_EQ(path.size(), 4 + name.size());
+    EXPECT_EQ(path.substr(4), name);
+    EXPECT_TRUE(path[3] == '/' || path[3] == '\\');
 }
 
 TEST_F(FileMove, JournalsEachCall) {

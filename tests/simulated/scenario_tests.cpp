@@ -33,6 +33,15 @@ const FormatCase kFormatCases[] = {
     {"EmCardLargest", "em_card = 4294967295\n", 1001, 1, 1, 0xFF},
     {"BadChoiceKeepsDefault", "lookup = maybe\nem_card = 3\n", 1001, 1, 1, 3},
     {"EmptyFile", "", 1001, 1, 0, 0},
+    // A number is digits of its base and nothing else.
+    {"ZeroByteAfterDigitsKeepsDefault",
+     std::string("port = 10\0"
+                 "09\n",
+                 13),
+     1001, 1, 0, 0},
+    {"DoublePrefixKeepsDefault", "em_card = 0x0xFF\n", 1001, 1, 0, 0},
+    {"BlankAfterPrefixKeepsDefault", "em_card = 0x\t5\n", 1001, 1, 0, 0},
+    {"SignAfterPrefixKeepsDefault", "em_card = 0x+5\n", 1001, 1, 0, 0},
 };
 
 class ScenarioFormatTest : public ReaderTest, public ::testing::WithParamInterface<FormatCase> {};
