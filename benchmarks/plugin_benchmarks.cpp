@@ -182,8 +182,10 @@ void icPollPlugin(benchmark::State& state) {
 void icPollDirect(benchmark::State& state) {
     host->emptyReader(kUsbReader);
     host->initialised();
-    const auto lookUp = host->entry<VRN_LookupCard_t>("VRN_LookupCard");
-    const auto readMefire = host->entry<VRN_ReadMefire_t>("VRN_ReadMefire");
+    const auto lookUp =
+        host->entry<VRN_LookupCard_t>(vendor::entryName(vendor::Entry::VRN_LookupCard));
+    const auto readMefire =
+        host->entry<VRN_ReadMefire_t>(vendor::entryName(vendor::Entry::VRN_ReadMefire));
     Measured measured(state);
     for (auto _ : state) {
         std::uint8_t buffer[vendor::kLookupBufferSize] = {};
@@ -219,8 +221,9 @@ void readEmDirect(benchmark::State& state) {
     host->emptyReader(kUsbReader);
     host->putEmCard();
     host->initialised();
-    const auto lookUp = host->entry<VRN_LookupCard_t>("VRN_LookupCard");
-    const auto beep = host->entry<VRN_Beep2_t>("VRN_Beep2");
+    const auto lookUp =
+        host->entry<VRN_LookupCard_t>(vendor::entryName(vendor::Entry::VRN_LookupCard));
+    const auto beep = host->entry<VRN_Beep2_t>(vendor::entryName(vendor::Entry::VRN_Beep2));
     Measured measured(state);
     for (auto _ : state) {
         std::uint8_t buffer[vendor::kLookupBufferSize] = {};
@@ -265,8 +268,9 @@ void identityReadDirectly(benchmark::State& state, bool checkPhoto) {
     host->emptyReader(kUsbReader);
     host->putIdentityCard();
     host->initialised();
-    const auto readMefire = host->entry<VRN_ReadMefire_t>("VRN_ReadMefire");
-    const auto beep = host->entry<VRN_Beep2_t>("VRN_Beep2");
+    const auto readMefire =
+        host->entry<VRN_ReadMefire_t>(vendor::entryName(vendor::Entry::VRN_ReadMefire));
+    const auto beep = host->entry<VRN_Beep2_t>(vendor::entryName(vendor::Entry::VRN_Beep2));
     const std::string target = kPhotoName;
     Measured measured(state);
     for (auto _ : state) {
@@ -311,14 +315,14 @@ void searchAllPortsDirectly() {
         entries[i] = platform::findEntry(library, vendor::kEntryNames[i]);
     }
     benchmark::DoNotOptimize(entries);
-    const auto init = host->entry<VRN_Init_t>("VRN_Init");
+    const auto init = host->entry<VRN_Init_t>(vendor::entryName(vendor::Entry::VRN_Init));
     for (int port = kFirstUsbPort; port <= kLastUsbPort; ++port) {
         benchmark::DoNotOptimize(init(port, kBaud));
     }
     for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         benchmark::DoNotOptimize(init(port, kBaud));
     }
-    host->entry<VRN_Close_t>("VRN_Close")(kLastComPort);
+    host->entry<VRN_Close_t>(vendor::entryName(vendor::Entry::VRN_Close))(kLastComPort);
     platform::releaseLibrary(library);
 }
 

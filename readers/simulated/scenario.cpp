@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "readers/simulated/identity_block.h"
+#include "vendor/vrn_api.h"
 
 namespace simulated {
 
@@ -171,7 +172,8 @@ void Scenario::keepCardsForLookup(long long lookup) {
 
 bool isCardLookup(const char* entryName) {
     const std::string name = entryName;
-    return name == "VRN_LookupCard" || name == "VRN_ReadMefire";
+    return name == vendor::entryName(vendor::Entry::VRN_LookupCard) ||
+           name == vendor::entryName(vendor::Entry::VRN_ReadMefire);
 }
 
 Scenario parseScenario(const std::string& text) {

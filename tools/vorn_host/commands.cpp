@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
+#include "readers/trace_line/trace_line.h"
 #include "tools/vorn_host/doctor.h"
 
 namespace vorn_host {
@@ -21,7 +22,6 @@ constexpr int kIcSuccess = 0;
 constexpr std::size_t kNumberField = 4;
 constexpr int kFunctionsShown = 16;
 constexpr std::uint8_t kWriteSector = 0;
-constexpr const char* kHexDigits = "0123456789abcdef";
 // Pauses between tries are slept in slices, so an interrupt ends them soon.
 constexpr int kPauseSliceMs = 100;
 
@@ -32,13 +32,9 @@ std::vector<std::string> toUtf8(const std::vector<std::string>& texts) {
     return converted;
 }
 
+// The written bytes as the reader's trace shows them.
 std::string hexText(const std::vector<std::uint8_t>& bytes) {
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        text += kHexDigits[b >> 4];
-        text += kHexDigits[b & 0x0F];
-    }
-    return text;
+    return simulated::hexBytes(bytes.data(), bytes.size());
 }
 
 void pause(int milliseconds) {
@@ -54,7 +50,8 @@ void pause(int milliseconds) {
 // place and wiped when the tries end.
 class Progress {
   public:
-    explicit Progress(Session& s) : err_(s.output.err()), shown_(s.options.repeat > 1 && s.progress) {}
+    explicit Progress(Session& s)
+        : err_(s.output.err()), shown_(s.options.repeat > 1 && s.progress) {}
     ~Progress() {
         if (shown_ && width_ > 0) err_ << "\r" << std::string(width_, ' ') << "\r" << std::flush;
     }
