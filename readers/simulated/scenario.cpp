@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "host/ini_file.h"
 #include "readers/simulated/identity_block.h"
 #include "vendor/vrn_api.h"
 
@@ -15,13 +16,9 @@ namespace simulated {
 
 namespace {
 
-std::string trim(const std::string& text) {
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    const std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
+constexpr const char* kBlanks = " \t\r\n\f\v";
+
+std::string trim(const std::string& text) { return host_ini::trim(text, kBlanks); }
 
 // Decimal with an optional sign, or hexadecimal after "0x".
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value) {
