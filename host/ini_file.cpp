@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/code_page_936.h"
 #include "platform/platform.h"
 
 namespace host_ini {
@@ -18,8 +19,6 @@ constexpr const char* kBlanks = " \t\r\v\f";
 
 bool isIn(char c, const char* blanks) { return c != '\0' && std::strchr(blanks, c) != nullptr; }
 bool isBlank(char c) { return isIn(c, kBlanks); }
-
-bool isLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
 // [begin, end) of text without surrounding blanks.
 void trimRange(const std::string& text, std::size_t& begin, std::size_t& end,
@@ -49,13 +48,12 @@ std::string trimmedCopy(const std::string& text, std::size_t begin, std::size_t 
 
 std::string foldName(const std::string& name) {
     std::string folded = name;
-    for (std::size_t i = 0; i < folded.size(); ++i) {
+    // A double-byte character stays as it is: its trail byte may be a letter.
+    for (std::size_t i = 0; i < folded.size(); i += platform::cp936::characterLength(folded, i)) {
         const unsigned char byte = static_cast<unsigned char>(folded[i]);
-        if (isLeadByte(byte)) {
-            ++i;  // the trail byte stays as it is
-            continue;
+        if (platform::cp936::characterLength(folded, i) == 1 && byte >= 'A' && byte <= 'Z') {
+            folded[i] = static_cast<char>(byte - 'A' + 'a');
         }
-        if (byte >= 'A' && byte <= 'Z') folded[i] = static_cast<char>(byte - 'A' + 'a');
     }
     return folded;
 }

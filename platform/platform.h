@@ -24,7 +24,7 @@ Entry findEntry(LibraryHandle library, const char* name);
 void releaseLibrary(LibraryHandle library);
 
 // Sleeps on the calling thread (Sleep / nanosleep). When the process's main
-// program exports a sleep hook (platform/tooling.h), the pause goes to that
+// program exports a sleep hook (platform/sleep_hook.h), the pause goes to that
 // hook instead, so a test program sees the pauses of every module it loads.
 void sleepMs(std::uint32_t milliseconds);
 

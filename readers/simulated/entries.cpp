@@ -18,7 +18,6 @@ namespace {
 constexpr VRN_BOOL kTrue = 1;
 constexpr VRN_BOOL kFalse = 0;
 constexpr int kReadFailed = -1;  // VRN_ReadMefire on a closed port or without a buffer
-constexpr std::size_t kTracedWriteBytes = 16;  // one Mifare block
 
 // The entries without a card or a buffer: true while the port is open.
 VRN_BOOL openPortAnswers(Call& call) { return call.finish(call.portOpen() ? kTrue : kFalse); }
@@ -112,7 +111,7 @@ VORN_LISTED_EXPORT int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* buffer204
 
 VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_WriteMefire(int block, std::uint8_t* data) {
     Call call(__func__);
-    call.arg(block).arg(simulated::hexBytes(data, kTracedWriteBytes));
+    call.arg(block).arg(simulated::hexBytes(data, simulated::kTracedWriteBytes));
     return call.finish(call.portOpen() ? call.scenario().writeResult : kFalse);
 }
 

@@ -11,16 +11,19 @@ namespace simulated {
 // Builds one trace line: name, then the arguments in parentheses joined by
 // ",", then " = " and the result.
 class TraceLine {
-public:
+  public:
     explicit TraceLine(const char* entryName);
     TraceLine& arg(long long value);
     TraceLine& arg(const std::string& text);
     std::string finish(long long result) const;
 
-private:
+  private:
     std::string text_;
     bool firstArg_ = true;
 };
+
+// The bytes of a VRN_WriteMefire that a trace line shows: one Mifare block.
+constexpr std::size_t kTracedWriteBytes = 16;
 
 // Lowercase hex of count bytes, "null" when data is null.
 std::string hexBytes(const std::uint8_t* data, std::size_t count);

@@ -10,8 +10,7 @@ using tracing::ForwardedCall;
 namespace {
 
 constexpr VRN_BOOL kFailed = 0;
-constexpr int kReadFailed = -1;                // VRN_ReadMefire's failure
-constexpr std::size_t kTracedWriteBytes = 16;  // one Mifare block
+constexpr int kReadFailed = -1;  // VRN_ReadMefire's failure
 
 }  // namespace
 
@@ -56,7 +55,7 @@ VORN_LISTED_EXPORT int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* buffer204
 VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_WriteMefire(int block, std::uint8_t* data) {
     return ForwardedCall(__func__)
         .arg(block)
-        .argBytes(data, kTracedWriteBytes)
+        .argBytes(data, simulated::kTracedWriteBytes)
         .to<VRN_WriteMefire_t>(kFailed, block, data);
 }
 
