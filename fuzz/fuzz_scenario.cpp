@@ -20,6 +20,7 @@
 #include "readers/simulated/scenario.h"
 
 using oracle::require;
+using oracle::stripped;
 
 namespace {
 
@@ -56,13 +57,6 @@ const std::vector<NumberKey>& numberKeys() {
         {"write_result", 0, 255, 1, [](const S& s) { return given<std::uint8_t>(s.writeResult); }},
     };
     return keys;
-}
-
-std::string stripped(const std::string& text) {
-    const char* blanks = " \t\r\n\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 // Decimal with an optional sign, or hexadecimal digits after "0x".

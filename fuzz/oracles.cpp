@@ -51,6 +51,8 @@ bool isDoubleByteAt(const std::string& text, std::size_t i) {
            isTrail(static_cast<unsigned char>(text[i + 1]));
 }
 
+std::string stripped(const std::string& text) { return stripped(text, kFieldBlanks); }
+
 void require(bool condition, const char* property) {
     if (condition) return;
     std::fprintf(stderr, "property broken: %s\n", property);

@@ -13,6 +13,10 @@ namespace oracle {
 // Stops the run with a report when a property does not hold.
 void require(bool condition, const char* property);
 
+// The text without its leading and trailing blanks (space, \t, \r, \n,
+// \v, \f).
+std::string stripped(const std::string& text);
+
 // --- INI files, as the host's reader documents them ------------------------
 
 struct IniLine {
