@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/oracles.h"
+#include "readers/trace_line/trace_line.h"
 #include "tools/vorn_host/commands.h"
 #include "tools/vorn_host/options.h"
 
@@ -35,16 +36,6 @@ std::vector<std::string> words(const std::uint8_t* data, std::size_t size) {
         }
     }
     return result;
-}
-
-std::string hexOf(const std::vector<std::uint8_t>& bytes) {
-    const char* digits = "0123456789abcdef";
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 0x0F];
-    }
-    return text;
 }
 
 std::vector<std::string> writtenBack(const vorn_host::Options& o) {
@@ -79,7 +70,7 @@ std::vector<std::string> writtenBack(const vorn_host::Options& o) {
     if ((bits & vorn_host::kQuietOption) != 0) flag("--quiet", o.quiet);
     if ((bits & vorn_host::kBlockArguments) != 0) {
         line.push_back(std::to_string(o.block));
-        line.push_back(hexOf(o.data));
+        line.push_back(simulated::hexBytes(o.data.data(), o.data.size()));
     }
     if ((bits & vorn_host::kBeepArgument) != 0) line.push_back(std::to_string(o.beepLength));
     return line;
