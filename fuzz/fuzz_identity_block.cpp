@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < expected.size(); ++i) {
         require(fields[i] == expected[i], "each entry as decoded from the layout");
     }
-    require(identityNumber == expected[4], "the returned number is entry 4");
+    require(identityNumber == expected[oracle::kIdentityNumberEntry],
+            "the returned number is entry 4");
     oracle::requirePhotoName(vorn::photoFileName(identityNumber), identityNumber);
     return 0;
 }

@@ -290,8 +290,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         const std::vector<std::string> expected = oracle::identityEntries(block.data());
         require(fields == expected, "the fields equal the decoding of the block");
-        require(read == !expected[4].empty(), "a read succeeds with an identity number");
-        oracle::requirePhotoName(reader->device.getHeadFileName(), expected[4]);
+        require(read == !expected[oracle::kIdentityNumberEntry].empty(),
+                "a read succeeds with an identity number");
+        oracle::requirePhotoName(reader->device.getHeadFileName(),
+                                 expected[oracle::kIdentityNumberEntry]);
         checkMoves(vendorPath, bitmapBefore, reader->device.getHeadFileName());
     }
     undoMoves();

@@ -3,6 +3,7 @@
 // independent answers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ std::uint32_t profileInt(const std::optional<std::string>& value, int defaultVal
 bool isDoubleByteAt(const std::string& text, std::size_t i);
 
 // --- the identity data block ------------------------------------------------
+
+// Where the identity number stands among the list entries.
+constexpr std::size_t kIdentityNumberEntry = 4;
 
 // The 13 list entries of a read of the block (1264 bytes), worked out from
 // the layout table alone.
