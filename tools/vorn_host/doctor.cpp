@@ -62,12 +62,7 @@ SettingKind kindOf(int id) {
     return SettingKind::Number;
 }
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
+std::string trimmed(const std::string& text) { return host_ini::trim(text, " \t\r\n\v\f"); }
 
 // The text is a plain decimal number that the reader takes as itself.
 bool readsAsWritten(const std::string& text, std::int32_t value) {
