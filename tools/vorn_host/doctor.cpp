@@ -6,7 +6,9 @@
 #include <iterator>
 #include <optional>
 
+#include "hardware_vorn/connection/port_discovery.h"
 #include "hardware_vorn/connection/reader_settings.h"
+#include "hardware_vorn/messages.h"
 #include "host/hardware.h"
 #include "host/ini_file.h"
 #include "platform/console.h"
@@ -29,15 +31,8 @@ constexpr const char* kWriteProbe = "vorn-doctor.tmp";
 constexpr const char* kDefaultSource = "default";
 constexpr std::size_t kLineIssuesShown = 5;
 constexpr std::size_t kShownLineLength = 40;
-constexpr int kLastComPort = 16;
-constexpr int kFirstUsbPort = 1001;
-constexpr int kLastUsbPort = 1016;
-constexpr int kUsbBase = 1000;
-constexpr int kSearchMode = -1;
 constexpr int kNoRegistryPort = 1000;
 constexpr unsigned kLowByte = 0xFF;
-constexpr int kOpenPortFailed = 130;
-constexpr int kLoadLibraryFailed = 43;
 constexpr const char* kTracingAdvice =
     "to see each port's answer, put the tracing ThirdInOne.dll in its place (see "
     "docs/troubleshooting.md, \"Seeing each port's answer\")";
@@ -67,12 +62,7 @@ SettingKind kindOf(int id) {
     return SettingKind::Number;
 }
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
+std::string trimmed(const std::string& text) { return host_ini::trim(text, " \t\r\n\v\f"); }
 
 // The text is a plain decimal number that the reader takes as itself.
 bool readsAsWritten(const std::string& text, std::int32_t value) {
@@ -94,10 +84,13 @@ std::string shownLine(const std::string& line) {
 }
 
 std::string portName(int port) {
-    if (port >= kFirstUsbPort && port <= kLastUsbPort) {
-        return "USB port " + std::to_string(port - kUsbBase) + " (" + std::to_string(port) + ")";
+    if (port >= vorn::kFirstUsbPort && port <= vorn::kLastUsbPort) {
+        return "USB port " + std::to_string(port - vorn::kFirstUsbPort + 1) + " (" +
+               std::to_string(port) + ")";
     }
-    if (port >= 1 && port <= kLastComPort) return "COM" + std::to_string(port);
+    if (port >= vorn::kFirstComPort && port <= vorn::kLastComPort) {
+        return "COM" + std::to_string(port);
+    }
     return "port " + std::to_string(port);
 }
 
@@ -340,9 +333,9 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
             }
             break;
         case SettingKind::Port:
-            if (value < 0 || value > kLastComPort) {
+            if (value < 0 || value > vorn::kLastComPort) {
                 add(check, Verdict::Warn,
-                    shown + " is outside 0.." + std::to_string(kLastComPort) +
+                    shown + " is outside 0.." + std::to_string(vorn::kLastComPort) +
                         ": the COM search starts at port 1 (with fix set, it is tried first as "
                         "written)",
                     "write the reader's COM port 1..16; USB ports are searched first anyway");
@@ -451,11 +444,11 @@ void Doctor::checkInitialisation() {
     for (std::size_t i = before; i < s_.observed.messages.size(); ++i) {
         if (s_.observed.messages[i].code) code = s_.observed.messages[i].code;
     }
-    if (code == kOpenPortFailed) {
+    if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed)) {
         add("initialisation", Verdict::Fail, "message 130: the reader answered on no port",
             "check the reader's cable and power, and ComPort, fix and ComBaud above; " +
                 std::string(kTracingAdvice));
-    } else if (code == kLoadLibraryFailed) {
+    } else if (code == vorn::messageCode(vorn::MessageId::LoadLibraryFailed)) {
         add("initialisation", Verdict::Fail,
             "message 43: ThirdInOne.dll could not be bound (see above)",
             "mend what the ThirdInOne.dll lines say");

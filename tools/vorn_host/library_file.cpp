@@ -12,10 +12,17 @@ namespace {
 constexpr std::size_t kPeOffsetField = 0x3C;
 constexpr std::size_t kPeMachine = 4;           // from the PE signature
 constexpr std::size_t kPeCharacteristics = 22;  // from the PE signature
-constexpr std::size_t kPeOptionalMagic = 24;    // from the PE signature
+constexpr std::size_t kPeOptionalStart = 24;    // from the PE signature; opens with its magic
 constexpr std::uint16_t kPe32Magic = 0x10B;
 constexpr std::uint16_t kPe32PlusMagic = 0x20B;
 constexpr std::uint16_t kPeDllFlag = 0x2000;
+
+constexpr char kPeFileMagic[] = "MZ";
+constexpr char kElfFileMagic[] = "\177ELF";
+
+bool startsWith(const std::string& bytes, const char* magic) {
+    return bytes.compare(0, std::char_traits<char>::length(magic), magic) == 0;
+}
 
 constexpr std::size_t kElfClass = 4;
 constexpr std::size_t kElfData = 5;
@@ -66,7 +73,7 @@ std::uint64_t read64(const std::string& bytes, std::size_t offset) {
 std::optional<std::size_t> peSignatureAt(const std::string& bytes) {
     if (!has(bytes, kPeOffsetField, 4)) return std::nullopt;
     const std::size_t pe = read32(bytes, kPeOffsetField);
-    if (!has(bytes, pe, kPeOptionalMagic + 2) ||
+    if (!has(bytes, pe, kPeOptionalStart + 2) ||
         bytes.compare(pe, 4, std::string("PE\0\0", 4)) != 0) {
         return std::nullopt;
     }
@@ -76,7 +83,6 @@ std::optional<std::size_t> peSignatureAt(const std::string& bytes) {
 // PE: the end of the furthest section's raw data.
 constexpr std::size_t kPeSectionCount = 6;
 constexpr std::size_t kPeOptionalSize = 20;
-constexpr std::size_t kPeOptionalStart = 24;
 constexpr std::size_t kPeSectionEntry = 40;
 constexpr std::size_t kPeRawSize = 16;
 constexpr std::size_t kPeRawPointer = 20;
@@ -140,7 +146,7 @@ ModuleKind windowsKind(const std::string& bytes) {
     kind.format = ModuleFormat::Windows;
     kind.machine = machineName(kPeMachines, read16(bytes, pe + kPeMachine));
     kind.library = (read16(bytes, pe + kPeCharacteristics) & kPeDllFlag) != 0;
-    const std::uint16_t magic = read16(bytes, pe + kPeOptionalMagic);
+    const std::uint16_t magic = read16(bytes, pe + kPeOptionalStart);
     kind.bits = magic == kPe32Magic ? 32 : magic == kPe32PlusMagic ? 64 : 0;
     return kind;
 }
@@ -161,20 +167,14 @@ ModuleKind elfKind(const std::string& bytes) {
 
 ModuleKind moduleKindOf(const std::string& header) {
     if (header.empty()) return ModuleKind{ModuleFormat::Empty, 0, "", false};
-    if (header.compare(0, 2, "MZ") == 0) return windowsKind(header);
-    if (header.compare(0, 4,
-                       "\x7F"
-                       "ELF") == 0)
-        return elfKind(header);
+    if (startsWith(header, kPeFileMagic)) return windowsKind(header);
+    if (startsWith(header, kElfFileMagic)) return elfKind(header);
     return ModuleKind{};
 }
 
 std::optional<std::uint64_t> declaredFileSize(const std::string& header) {
-    if (header.compare(0, 2, "MZ") == 0) return peDeclaredSize(header);
-    if (header.compare(0, 4,
-                       "\x7F"
-                       "ELF") == 0)
-        return elfDeclaredSize(header);
+    if (startsWith(header, kPeFileMagic)) return peDeclaredSize(header);
+    if (startsWith(header, kElfFileMagic)) return elfDeclaredSize(header);
     return std::nullopt;
 }
 

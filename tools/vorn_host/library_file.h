@@ -27,7 +27,7 @@ constexpr std::size_t kModuleHeaderBytes = 4096;
 // tell. A file shorter than that was cut short: loading it may crash.
 std::optional<std::uint64_t> declaredFileSize(const std::string& header);
 
-// "a 32-bit Windows DLL (x86)", "a 64-bit ELF shared library (x86-64)", ...
+// "a 32-bit Windows DLL (x86)", "a 64-bit ELF (Linux) shared library (x86-64)", ...
 std::string describeModule(const ModuleKind& kind);
 
 // This process can load a library of that kind: same format, word size and

@@ -130,9 +130,7 @@ std::string messageLine(const MessageSeen& message) {
 void Output::cardRead(const CardRead& read) {
     if (json_) {
         Json object = cardJson(read);
-        object["messages"] = messagesJson(observed_);
-        if (read.interrupted) object["interrupted"] = true;
-        printJson(object);
+        printReply(object, read.interrupted);
         return;
     }
     if (!read.ok) {
@@ -176,9 +174,7 @@ void Output::watchEnded(const std::string& command, int type, int cards, bool in
         object["ok"] = cards > 0;
         object["watch"] = "ended";
         object["cards"] = cards;
-        object["messages"] = messagesJson(observed_);
-        if (interrupted) object["interrupted"] = true;
-        printJson(object);
+        printReply(object, interrupted);
         return;
     }
     out_ << readTitle(command, type) << ": watch ended, " << cards
@@ -223,8 +219,7 @@ void Output::info(const DeviceInfo& info) {
         }
         object["card_types"] = cards;
         object["functions"] = info.functions;
-        object["messages"] = messagesJson(observed_);
-        printJson(object);
+        printReply(object);
         return;
     }
     out_ << "reader type: " << info.readerType << " (" << nameOf(kReaderTypes, info.readerType)
@@ -249,8 +244,7 @@ void Output::blockWrite(const BlockWrite& write) {
         object["block"] = write.block;
         object["data"] = write.data;
         object["result"] = write.result;
-        object["messages"] = messagesJson(observed_);
-        printJson(object);
+        printReply(object);
         return;
     }
     out_ << "write block " << write.block << ": " << (ok ? "written" : "not written") << " (result "
@@ -265,8 +259,7 @@ void Output::beep(const BeepDone& beep) {
         object["ok"] = true;
         object["length"] = beep.length;
         object["result"] = beep.result;
-        object["messages"] = messagesJson(observed_);
-        printJson(object);
+        printReply(object);
         return;
     }
     out_ << "beep " << beep.length << ": done (result " << beep.result << ")\n";
@@ -302,9 +295,7 @@ void Output::doctor(const DoctorReport& report) {
             settings.push_back(setting);
         }
         object["settings"] = settings;
-        object["messages"] = messagesJson(observed_);
-        if (report.interrupted) object["interrupted"] = true;
-        printJson(object);
+        printReply(object, report.interrupted);
         return;
     }
     for (const DoctorLine& line : report.lines) {
@@ -325,11 +316,15 @@ void Output::failure(const std::string& command, const std::string& reason, bool
         object["command"] = command;
         object["ok"] = false;
         object["error"] = reason;
-        object["messages"] = messagesJson(observed_);
-        if (interrupted) object["interrupted"] = true;
-        printJson(object);
+        printReply(object, interrupted);
     }
     err_ << kProgram << ": " << reason << "\n";
+}
+
+void Output::printReply(nlohmann::ordered_json& object, bool interrupted) {
+    object["messages"] = messagesJson(observed_);
+    if (interrupted) object["interrupted"] = true;
+    printJson(object);
 }
 
 void Output::printJson(const nlohmann::ordered_json& object) {

@@ -112,6 +112,8 @@ class Output {
     void printCard(const CardRead& read);
     void printFields(const std::vector<std::string>& fields);
     void printEvents(std::size_t first);
+    // Ends a command's reply with the messages seen and whether it was interrupted.
+    void printReply(nlohmann::ordered_json& object, bool interrupted = false);
     void printJson(const nlohmann::ordered_json& object);
 
     std::ostream& out_;
