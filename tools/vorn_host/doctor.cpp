@@ -166,8 +166,11 @@ class Doctor {
 
     Session& s_;
     DoctorReport report_;
-    std::string configPath_;     // as the host names it, relative
-    bool unsafeToLoad_ = false;  // a cut-short library may crash the loader
+    std::string configPath_;  // as the host names it, relative
+    // Why an initialisation could crash or hang the host, and what to do;
+    // empty when it is safe to try.
+    std::string notTried_;
+    std::string notTriedAdvice_;
     bool configBlocks_ = false;  // config.ini is a FIFO or a device: opening it may wait
     bool realMissing_ = false;   // the tracing library has no working real library
 };
@@ -221,6 +224,10 @@ void Doctor::checkConfigFile() {
     const std::string shape = shapeOf(path);
     if (!shape.empty() && !isRegularFile(path)) {
         configBlocks_ = shape != "a folder";
+        if (configBlocks_) {
+            notTried_ = "the host would open config.ini, which may wait for ever";
+            notTriedAdvice_ = "mend what the config.ini line says";
+        }
         add(kConfigFile, configBlocks_ ? Verdict::Fail : Verdict::Warn,
             path + " is " + shape + ", not a file: " +
                 (configBlocks_ ? "a host that opens it may wait for ever"
@@ -446,7 +453,8 @@ bool Doctor::checkLibrary(const LibraryRole& role, const std::string& path, bool
             path + " is cut short: " + std::to_string(size) + " bytes, its header needs " +
                 std::to_string(*declared),
             "copy it again from the maker's package");
-        unsafeToLoad_ = true;
+        notTried_ = "loading a cut-short " + check + " may crash the host";
+        notTriedAdvice_ = "mend what the " + check + " lines say";
         return false;
     }
     add(check, Verdict::Ok, path + " is " + describeModule(kind));
@@ -505,20 +513,14 @@ void Doctor::checkRealLibrary(const std::string& tracingPath) {
         add(kRealLibraryCheck, Verdict::Fail, path + " is the tracing library again",
             "put the maker's own ThirdInOne.dll there");
         realMissing_ = true;
+        notTried_ = "the tracing library would forward every call to itself without end";
+        notTriedAdvice_ = "mend what the real library lines say";
     }
 }
 
 void Doctor::checkInitialisation() {
-    if (unsafeToLoad_) {
-        add("initialisation", Verdict::Fail,
-            "not tried: loading a cut-short ThirdInOne.dll may crash the host",
-            "mend what the ThirdInOne.dll lines say");
-        return;
-    }
-    if (configBlocks_) {
-        add("initialisation", Verdict::Fail,
-            "not tried: the host would open config.ini, which may wait for ever",
-            "mend what the config.ini line says");
+    if (!notTried_.empty()) {
+        add("initialisation", Verdict::Fail, "not tried: " + notTried_, notTriedAdvice_);
         return;
     }
     const std::size_t before = s_.observed.messages.size();
