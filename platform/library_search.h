@@ -12,9 +12,9 @@ namespace platform {
 // What the importing library says about its own search (ELF run paths;
 // unused on Windows).
 struct ImportingLibrary {
-    std::string folder;                // holds the library, in this platform's form
-    std::vector<std::string> rpath;    // DT_RPATH as written ($ORIGIN kept)
-    std::vector<std::string> runpath;  // DT_RUNPATH
+    std::string folder;   // holds the library, in this platform's form
+    std::string rpath;    // DT_RPATH as written: folders separated by ':', $ORIGIN kept
+    std::string runpath;  // DT_RUNPATH, likewise
 };
 
 struct SearchFolder {

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <glob.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -34,6 +35,18 @@ std::string withOrigin(std::string folder, const std::string& origin) {
         }
     }
     return folder;
+}
+
+// The folders of a list such as LD_LIBRARY_PATH; empty entries dropped.
+std::vector<std::string> folderList(const std::string& list) {
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find_first_of(":;", start), list.size());
+        if (end > start) folders.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return folders;
 }
 
 void addFolders(ImportSearch& search, const std::vector<std::string>& folders,
@@ -75,27 +88,17 @@ void readLoaderConfig(const std::string& path, ImportSearch& search, int& filesR
     }
 }
 
-std::vector<std::string> environmentFolders(const char* name) {
-    std::vector<std::string> folders;
-    const char* value = std::getenv(name);
-    if (value == nullptr) return folders;
-    const std::string list = value;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find_first_of(":;", start), list.size());
-        if (end > start) folders.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return folders;
-}
-
 }  // namespace
 
 ImportSearch importSearch(const ImportingLibrary& library) {
     ImportSearch search;
-    if (library.runpath.empty()) addFolders(search, library.rpath, library.folder, "its RPATH");
-    addFolders(search, environmentFolders("LD_LIBRARY_PATH"), library.folder, "LD_LIBRARY_PATH");
-    addFolders(search, library.runpath, library.folder, "its RUNPATH");
+    const char* environment = std::getenv("LD_LIBRARY_PATH");
+    if (library.runpath.empty()) {
+        addFolders(search, folderList(library.rpath), library.folder, "its RPATH");
+    }
+    addFolders(search, folderList(environment != nullptr ? environment : ""), library.folder,
+               "LD_LIBRARY_PATH");
+    addFolders(search, folderList(library.runpath), library.folder, "its RUNPATH");
     int filesRead = 0;
     readLoaderConfig(kLoaderConfig, search, filesRead);
     for (const char* folder : kDefaultFolders)

@@ -4,6 +4,7 @@
 // itself is not searched.
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 

@@ -131,17 +131,6 @@ std::optional<std::uint64_t> elfOffsetOf(const std::vector<ElfSegment>& segments
     return std::nullopt;
 }
 
-std::vector<std::string> folders(const std::string& list) {
-    std::vector<std::string> found;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const std::size_t end = std::min(list.find(':', start), list.size());
-        if (end > start) found.push_back(list.substr(start, end - start));
-        start = end + 1;
-    }
-    return found;
-}
-
 std::optional<ModuleImports> elfImports(const std::string& bytes) {
     const ElfLayout* layout = elfLayoutOf(bytes);
     if (layout == nullptr) return std::nullopt;
@@ -170,8 +159,8 @@ std::optional<ModuleImports> elfImports(const std::string& bytes) {
         const std::optional<std::string> text = textAt(bytes, *strings + value);
         if (!text) return std::nullopt;
         if (tag == kNeeded) imports.libraries.push_back(*text);
-        if (tag == kRunPathOld) imports.rpath = folders(*text);
-        if (tag == kRunPath) imports.runpath = folders(*text);
+        if (tag == kRunPathOld) imports.rpath = *text;
+        if (tag == kRunPath) imports.runpath = *text;
     }
     return imports;
 }

@@ -11,9 +11,10 @@ namespace vorn_host {
 
 struct ModuleImports {
     std::vector<std::string> libraries;  // as the file names them, in its order
-    // ELF only: the folders of DT_RPATH and DT_RUNPATH as written ($ORIGIN kept).
-    std::vector<std::string> rpath;
-    std::vector<std::string> runpath;
+    // ELF only: DT_RPATH and DT_RUNPATH as written, lists of folders
+    // separated by ':' ($ORIGIN kept).
+    std::string rpath;
+    std::string runpath;
 };
 
 // The whole file's bytes. nullopt when it is neither a PE nor a
