@@ -499,8 +499,8 @@ bool Doctor::checkLibrary(const LibraryRole& role, const std::string& path, bool
 // The tracing library's own rule names the real library: tracing.ini beside
 // it, or ThirdInOne.real.dll there.
 void Doctor::checkRealLibrary(const std::string& tracingPath) {
-    const std::string folder = fs::path(tracingPath).parent_path().string();
-    const std::string settingsPath = (fs::path(folder) / tracing::kSettingsFile).string();
+    const std::string folder = folderOfPath(tracingPath);
+    const std::string settingsPath = inFolder(folder, tracing::kSettingsFile);
     const std::optional<std::string> settings = readWholeFile(settingsPath);
     const std::string path =
         platform::nativePath(tracing::realLibraryPath(folder, settings.value_or("")));

@@ -17,6 +17,12 @@ namespace vorn_host {
 std::string shapeOf(const std::string& path);
 bool isRegularFile(const std::string& path);
 
+// Paths in this platform's form, taken apart and put together as text, so
+// that code page 936 names pass through unchanged.
+std::string folderOfPath(const std::string& path);  // empty when it names no folder
+std::string fileNameOf(const std::string& path);
+std::string inFolder(const std::string& folder, const std::string& name);
+
 // config.ini saved in another encoding than ANSI (code page 936): one line
 // that names it, a FAIL when a setting the file holds is lost to the host.
 // Empty for an ANSI file. text: the whole file as read.

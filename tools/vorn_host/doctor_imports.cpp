@@ -1,6 +1,5 @@
 // The doctor's check of what a library imports: each library it needs that
 // the system loader will not find where it looks.
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -13,15 +12,9 @@ namespace vorn_host {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string wholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::string inFolder(const std::string& folder, const std::string& name) {
-    return (fs::path(folder) / name).string();
 }
 
 bool foundIn(const std::vector<platform::SearchFolder>& folders, const std::string& name) {
@@ -56,7 +49,7 @@ std::vector<DoctorLine> importLines(const std::string& check, const std::string&
         return {{check, Verdict::Warn, "its import table cannot be read",
                  "copy it again from the maker's package"}};
     }
-    const std::string folder = fs::path(path).parent_path().string();
+    const std::string folder = folderOfPath(path);
     const platform::ImportSearch search =
         platform::importSearch({folder, imports->rpath, imports->runpath});
     std::vector<DoctorLine> lines;
@@ -66,7 +59,7 @@ std::vector<DoctorLine> importLines(const std::string& check, const std::string&
         lines.push_back({check, Verdict::Fail,
                          "needs " + name + ", which the system loader does not find; it looks in " +
                              placesSearched(search.folders) +
-                             (beside ? ". The copy beside " + fs::path(path).filename().string() +
+                             (beside ? ". The copy beside " + fileNameOf(path) +
                                            " does not count: the loader does not look there"
                                      : ""),
                          "put " + name + " " + search.advice});

@@ -21,6 +21,8 @@ constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
 constexpr char kUtf16BeMark[] = "\xFE\xFF";
 constexpr std::size_t kLostShown = 3;
+// Both separators: Windows takes "/" as well as "\".
+constexpr const char* kSeparators = "/\\";
 
 struct Encoding {
     const char* mark;
@@ -153,6 +155,21 @@ bool isRegularFile(const std::string& path) {
     return fs::is_regular_file(path, error);
 }
 
+std::string folderOfPath(const std::string& path) {
+    const std::size_t separator = path.find_last_of(kSeparators);
+    if (separator == std::string::npos) return {};
+    return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+std::string fileNameOf(const std::string& path) {
+    const std::size_t separator = path.find_last_of(kSeparators);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder + static_cast<char>(fs::path::preferred_separator) + name;
+}
+
 bool isAnsiText(const std::string& text) { return encodingOf(text) == nullptr; }
 
 std::string withoutByteOrderMark(const std::string& text) {
@@ -181,12 +198,11 @@ std::vector<DoctorLine> configEncodingLines(const std::string& check, const std:
 }
 
 std::string rootAbove(const std::string& deviceFolder) {
-    const fs::path current = platform::currentDirectory();
-    const fs::path above = current.parent_path();
-    if (above.empty() || above == current) return {};
+    const std::string above = folderOfPath(platform::currentDirectory());
+    if (above.empty()) return {};
     std::error_code error;
-    const bool holds = fs::is_directory(above / platform::nativePath(deviceFolder), error);
-    return holds ? above.string() : std::string();
+    const bool holds = fs::is_directory(inFolder(above, platform::nativePath(deviceFolder)), error);
+    return holds ? above : std::string();
 }
 
 std::string exampleValue(const std::string& written, std::int64_t defaultValue) {
