@@ -179,6 +179,7 @@ struct SiteCase {
     int status;
     int message;  // the one message box of the run; 0: none
     std::vector<Expected> lines;
+    std::string absent = "";  // a part of a detail that no line may hold; empty: none
 };
 
 void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
@@ -212,6 +213,11 @@ TEST_P(BrokenSiteTest, NamesTheCauseWithWhatToDo) {
             EXPECT_FALSE(advice.empty()) << line.dump();
         }
         EXPECT_TRUE(contains(advice, withPlaces(e.advice, root))) << line.dump();
+    }
+    if (!c.absent.empty()) {
+        for (const Json& line : report["checks"]) {
+            EXPECT_FALSE(contains(line["detail"], c.absent)) << line.dump();
+        }
     }
     ASSERT_EQ(report["messages"].size(), c.message == 0 ? 0u : 1u) << report["messages"].dump();
     if (c.message != 0) {
@@ -363,7 +369,8 @@ const SiteCase kBrokenSites[] = {
      0,
      {{"config.ini", "WARN", "saved as UTF-8 with a byte-order mark; the host reads it as ANSI",
        "ANSI"},
-      {"setting [Config] ComBaud", "OK", "9600 (config.ini)", ""}}},
+      {"setting [Config] ComBaud", "OK", "9600 (config.ini)", ""}},
+     "line 1"},
     {"ConfigUtf16Le",
      [](DeviceWorkspace& site) { site.writeConfig(utf16("[Config]\r\nComBaud=9600\r\n", false)); },
      kExitInitFailed,
@@ -372,7 +379,8 @@ const SiteCase kBrokenSites[] = {
        "saved as UTF-16 LE (Notepad's \"Unicode\"); the host reads it as ANSI (code page 936), so "
        "these settings are lost and take their defaults: [Config] ComBaud=9600",
        "ANSI"},
-      {"setting [Config] ComBaud", "OK", "115200 (default)", ""}}},
+      {"setting [Config] ComBaud", "OK", "115200 (default)", ""}},
+     "is not key=value"},
     {"ConfigUtf16Be",
      [](DeviceWorkspace& site) {
          site.writeConfig(utf16("[Config]\nHaveEM=0\n[port]\nfix=5\n", true));

@@ -209,7 +209,6 @@ void Doctor::checkDeviceFolder() {
     if (fs::is_directory(path, error)) {
         add("device folder", Verdict::Ok, path);
         return;
-        return;
     }
     const std::string above = rootAbove(deviceFolderPath(s_.options.folder));
     add("device folder", Verdict::Fail, path + " not found",
