@@ -214,7 +214,7 @@ void Doctor::checkDeviceFolder() {
     add("device folder", Verdict::Fail, path + " not found",
         above.empty()
             ? "create it with ThirdInOne.dll and config.ini, or name the right one with --folder"
-            : "the folder above holds it: run with --root " + above +
+            : "the folder above holds hardware\\: run with --root " + above +
                   " (vorn-host in the package's tools folder is one below the host folder)");
 }
 

@@ -34,8 +34,8 @@ bool isAnsiText(const std::string& text);
 std::string withoutByteOrderMark(const std::string& text);
 
 // Where the device folder is when this one is not: the folder above the
-// current one when it holds hardware\<folder>\ (vorn-host run from the
-// package's tools\); empty otherwise.
+// current one when it holds hardware\ (vorn-host run from the package's
+// tools\); empty otherwise. deviceFolder: hardware\<folder>.
 std::string rootAbove(const std::string& deviceFolder);
 
 // The number a setting's warning suggests, from what the site wrote:

@@ -200,8 +200,11 @@ std::vector<DoctorLine> configEncodingLines(const std::string& check, const std:
 std::string rootAbove(const std::string& deviceFolder) {
     const std::string above = folderOfPath(platform::currentDirectory());
     if (above.empty()) return {};
+    // hardware\<folder>\ itself, or at least hardware\ with other devices.
+    const std::string device = platform::nativePath(deviceFolder);
     std::error_code error;
-    const bool holds = fs::is_directory(inFolder(above, platform::nativePath(deviceFolder)), error);
+    const bool holds = fs::is_directory(inFolder(above, device), error) ||
+                       fs::is_directory(inFolder(above, folderOfPath(device)), error);
     return holds ? above : std::string();
 }
 
