@@ -27,7 +27,7 @@ const DevicePaths& devicePaths();
 // holds the reader for the rest of the call, so calls from several threads
 // take turns as on one cable. finish() appends the trace line.
 class Call {
-public:
+  public:
     explicit Call(const char* entryName);
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
@@ -50,7 +50,7 @@ public:
         return result;
     }
 
-private:
+  private:
     const DevicePaths& paths_;
     Scenario scenario_;
     std::unique_lock<std::mutex> lock_;

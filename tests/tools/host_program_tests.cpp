@@ -386,6 +386,64 @@ TEST_F(HostProgramTest, InfoShowsTypeCardNamesAndFunctions) {
     EXPECT_TRUE(contains(last.out, "  3: read identity card\n")) << last.out;
 }
 
+// --- ports ---------------------------------------------------------------------
+
+// The reader's search order: every USB port, then every COM port.
+std::vector<int> searchOrder() {
+    std::vector<int> ports;
+    for (int p = 1001; p <= 1016; ++p) ports.push_back(p);
+    for (int p = 1; p <= 16; ++p) ports.push_back(p);
+    return ports;
+}
+
+TEST_F(HostProgramTest, PortsAsksEveryPortAtTheConfiguredBaudAndClosesEachThatAnswers) {
+    workspace.writeScenario("port = 1003\nsecond_port = 5\n");
+    workspace.writeConfig("[Config]\nComBaud=9600\nComPort=7\n");
+    const Json scan = runJson({"ports"}, kExitOk);
+    EXPECT_EQ(scan["command"], "ports");
+    EXPECT_EQ(scan["ok"], true);
+    EXPECT_EQ(scan["baud"], 9600);
+    EXPECT_EQ(scan["answered"], Json::array({1003, 5}));
+    std::vector<int> asked;
+    for (const Json& port : scan["ports"]) {
+        asked.push_back(port["port"]);
+        EXPECT_EQ(port["answered"], port["port"] == 1003 || port["port"] == 5) << port.dump();
+    }
+    EXPECT_EQ(asked, searchOrder());
+    expectNoMessages(scan);
+
+    // Each answer is closed before the next port is asked: one cable.
+    std::vector<std::string> expected;
+    for (int port : searchOrder()) {
+        const bool answers = port == 1003 || port == 5;
+        expected.push_back("VRN_Init(" + std::to_string(port) +
+                           ",9600) = " + (answers ? "1" : "0"));
+        if (answers) expected.push_back("VRN_Close(" + std::to_string(port) + ") = 1");
+    }
+    EXPECT_EQ(workspace.trace(), expected);
+
+    last = run({"ports"});
+    EXPECT_EQ(last.status, kExitOk);
+    for (const char* line :
+         {"USB port 3 (1003): answered, closed again\n", "COM4: no answer\n",
+          "COM5: answered, closed again\n", "ports: 2 of 32 answered: USB port 3 (1003), COM5\n"}) {
+        EXPECT_TRUE(contains(last.out, line)) << line << "in:\n" << last.out;
+    }
+}
+
+TEST_F(HostProgramTest, PortsWithoutAnAnswerOrWithoutALibraryEndsWithStatus2) {
+    workspace.writeScenario("port = 0\n");
+    const Json none = runJson({"ports"}, kExitInitFailed);
+    EXPECT_EQ(none["ok"], false);
+    EXPECT_EQ(none["answered"], Json::array());
+    EXPECT_EQ(none["ports"].size(), 32u);
+
+    workspace.removeReader();
+    const Json missing = runJson({"ports"}, kExitInitFailed);
+    EXPECT_EQ(missing["ok"], false);
+    EXPECT_TRUE(contains(missing["error"], "ThirdInOne.dll")) << missing.dump();
+}
+
 // --- the host around the reader ----------------------------------------------------
 
 TEST_F(HostProgramTest, RootOptionWorksFromAnotherFolderAndEverythingIsUndone) {

@@ -11,6 +11,7 @@
 #include "platform/tooling.h"
 #include "readers/trace_line/trace_line.h"
 #include "tools/vorn_host/doctor.h"
+#include "tools/vorn_host/port_scan.h"
 
 namespace vorn_host {
 
@@ -263,6 +264,8 @@ const std::vector<CommandEntry>& commandTable() {
         {"beep", "beep; length in the host's units (e.g. 300)", kBeepArgument, true, runBeep},
         {"doctor", "check the site without a card: folders, settings, ThirdInOne.dll, a port", 0,
          false, runDoctor},
+        {"ports", "try ThirdInOne.dll on every port of the search: which one answers", 0, false,
+         runPorts},
     };
     return table;
 }

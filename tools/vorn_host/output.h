@@ -89,6 +89,20 @@ struct DoctorReport {
     int count(Verdict verdict) const;
 };
 
+// vorn-host ports: each port tried, in the order tried.
+struct PortTried {
+    int port;
+    bool answered;
+};
+
+struct PortScan {
+    std::string library;  // the ThirdInOne.dll asked
+    int baud = 0;
+    std::vector<PortTried> ports;
+    bool interrupted = false;
+    std::vector<int> answered() const;
+};
+
 class Output {
   public:
     Output(std::ostream& out, std::ostream& err, bool json, const Observations& observed)
@@ -104,6 +118,7 @@ class Output {
     void blockWrite(const BlockWrite& write);
     void beep(const BeepDone& beep);
     void doctor(const DoctorReport& report);
+    void ports(const PortScan& scan);  // in port_scan.cpp
     // The reader could not be brought up for the command, or the run was
     // interrupted before the command.
     void failure(const std::string& command, const std::string& reason, bool interrupted = false);
