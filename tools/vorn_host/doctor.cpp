@@ -1,7 +1,7 @@
 #include "tools/vorn_host/doctor.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -22,8 +22,6 @@
 namespace vorn_host {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kConfigFile = "config.ini";
 constexpr const char* kVendorLibrary = "ThirdInOne.dll";
@@ -94,9 +92,14 @@ std::string portName(int port) {
     return "port " + std::to_string(port);
 }
 
+// A path of the system as it is shown: UTF-8.
+std::string shown(const std::string& systemPath) { return platform::systemToUtf8(systemPath); }
+
+// The file checks take system paths through the platform's narrow calls,
+// which read them as the system does (std::filesystem reads narrow names as
+// UTF-8 on Windows).
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    if (!platform::fileExists(path)) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -118,15 +121,19 @@ ModuleKind runningKind() {
     return kind;
 }
 
+std::optional<std::uint64_t> fileSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    return size >= 0 ? std::optional<std::uint64_t>(size) : std::nullopt;
+}
+
 bool folderIsWritable(const std::string& folder) {
-    const std::string probe =
-        folder + static_cast<char>(fs::path::preferred_separator) + kWriteProbe;
+    const std::string probe = platform::joinPath(folder, kWriteProbe);
     {
         std::ofstream file(probe, std::ios::binary);
         if (!file || !(file << "x")) return false;
     }
-    std::error_code ignored;
-    fs::remove(probe, ignored);
+    std::remove(probe.c_str());
     return true;
 }
 
@@ -177,22 +184,26 @@ ExitCode Doctor::run() {
 bool Doctor::checkHost(FolderChange& folder) {
     const std::string reason = setUpHost(s_.options, folder);
     if (!reason.empty()) {
+        const bool codePage = !platform::currentDirectoryOutsideCodePage().empty() ||
+                              !platform::argumentOutsideCodePage().empty();
         add("host", Verdict::Fail, reason,
-            "--root names the folder that holds hardware" + std::string(1, '\\') +
-                "<folder>\\ and img\\; --translations a readable table file");
+            codePage ? "on Windows set the system locale (\"Language for non-Unicode programs\") "
+                       "to one whose code page holds the name, e.g. Chinese (936), or rename "
+                       "the folder"
+                     : "--root names the folder that holds hardware" + std::string(1, '\\') +
+                           "<folder>\\ and img\\; --translations a readable table file");
         return false;
     }
-    add("root folder", Verdict::Ok, platform::nativePath(platform::currentDirectory()));
+    add("root folder", Verdict::Ok, shown(platform::currentDirectory()));
     return true;
 }
 
 void Doctor::checkDeviceFolder() {
     const std::string path = absoluteHostPath(deviceFolderPath(s_.options.folder));
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-        add("device folder", Verdict::Ok, path);
+    if (platform::directoryExists(path)) {
+        add("device folder", Verdict::Ok, shown(path));
     } else {
-        add("device folder", Verdict::Fail, path + " not found",
+        add("device folder", Verdict::Fail, shown(path) + " not found",
             "create it with ThirdInOne.dll and config.ini, or name the right one with --folder");
     }
 }
@@ -201,11 +212,11 @@ void Doctor::checkConfigFile() {
     const std::string path = absoluteHostPath(configPath_);
     const std::optional<std::string> text = readWholeFile(path);
     if (!text) {
-        add(kConfigFile, Verdict::Warn, path + " not found: every setting takes its default",
+        add(kConfigFile, Verdict::Warn, shown(path) + " not found: every setting takes its default",
             "put the site's config.ini there if the reader needs other settings");
         return;
     }
-    add(kConfigFile, Verdict::Ok, path);
+    add(kConfigFile, Verdict::Ok, shown(path));
     checkConfigLines(*text);
 }
 
@@ -278,16 +289,16 @@ void Doctor::checkConfigLines(const std::string& text) {
 
 void Doctor::checkPhotoFolder() {
     const std::string path = absoluteHostPath(kPhotoFolder);
-    std::error_code error;
-    if (!fs::is_directory(path, error)) {
-        add("img folder", Verdict::Warn, path + " not found: identity photos cannot be handed over",
+    if (!platform::directoryExists(path)) {
+        add("img folder", Verdict::Warn,
+            shown(path) + " not found: identity photos cannot be handed over",
             "create it beside hardware\\, writable by the host (vorn-host creates it for its "
             "commands, a host may not)");
     } else if (!folderIsWritable(path)) {
-        add("img folder", Verdict::Fail, path + " is not writable: identity photos are lost",
+        add("img folder", Verdict::Fail, shown(path) + " is not writable: identity photos are lost",
             "let the host's user write to it");
     } else {
-        add("img folder", Verdict::Ok, path + ", writable");
+        add("img folder", Verdict::Ok, shown(path) + ", writable");
     }
 }
 
@@ -309,7 +320,7 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
         file ? host_ini::lookup(*file, rule.section, rule.key) : std::nullopt;
     const bool fromFile = text && !text->empty();
     seen.text = fromFile ? platform::cp936ToUtf8(*text) : "";
-    seen.source = fromFile ? absoluteHostPath(configPath_) : kDefaultSource;
+    seen.source = fromFile ? shown(absoluteHostPath(configPath_)) : kDefaultSource;
     report_.settings.push_back(seen);
 
     const std::string check = std::string("setting [") + rule.section + "] " + rule.key;
@@ -374,9 +385,8 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
 void Doctor::checkVendorLibrary() {
     const std::string path =
         absoluteHostPath(deviceFolderPath(s_.options.folder) + "\\" + kVendorLibrary);
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        add(kVendorLibrary, Verdict::Fail, path + " not found",
+    if (!platform::fileExists(path)) {
+        add(kVendorLibrary, Verdict::Fail, shown(path) + " not found",
             "copy the reader maker's ThirdInOne.dll into the device folder");
         return;
     }
@@ -384,25 +394,26 @@ void Doctor::checkVendorLibrary() {
     const ModuleKind running = runningKind();
     if (!loadableBeside(kind, running)) {
         add(kVendorLibrary, Verdict::Fail,
-            path + " is " + describeModule(kind) + "; this host loads " + describeModule(running),
+            shown(path) + " is " + describeModule(kind) + "; this host loads " +
+                describeModule(running),
             "put the reader maker's ThirdInOne.dll for this host there: " +
                 describeModule(running));
         return;
     }
-    const std::uint64_t size = fs::file_size(path, error);
+    const std::optional<std::uint64_t> size = fileSize(path);
     const std::optional<std::uint64_t> declared = declaredFileSize(fileHeader(path));
-    if (!error && declared && size < *declared) {
+    if (size && declared && *size < *declared) {
         add(kVendorLibrary, Verdict::Fail,
-            path + " is cut short: " + std::to_string(size) + " bytes, its header needs " +
+            shown(path) + " is cut short: " + std::to_string(*size) + " bytes, its header needs " +
                 std::to_string(*declared),
             "copy it again from the maker's package");
         unsafeToLoad_ = true;
         return;
     }
-    add(kVendorLibrary, Verdict::Ok, path + " is " + describeModule(kind));
+    add(kVendorLibrary, Verdict::Ok, shown(path) + " is " + describeModule(kind));
     const platform::LibraryProbe probe = platform::probeLibrary(path);
     if (probe.handle == nullptr) {
-        add(kVendorLibrary, Verdict::Fail, "the system loader refused it: " + probe.reason,
+        add(kVendorLibrary, Verdict::Fail, "the system loader refused it: " + shown(probe.reason),
             "a library it needs may be missing beside it or on the system path, or the file is "
             "damaged");
         return;

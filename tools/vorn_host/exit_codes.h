@@ -22,7 +22,7 @@ inline constexpr ExitCodeInfo kExitCodes[] = {
     {ExitCode::NoCard, "no card: the read, poll or write did not succeed"},
     {ExitCode::InitFailed,
      "the reader could not be brought up (root folder, translation table, plug-in or "
-     "initialize()), or doctor found a failure"},
+     "initialize()), doctor found a failure, or --version found no plug-in"},
     {ExitCode::Usage,
      "usage error: unknown command or option, an option that does not apply, "
      "bad or missing argument"},
