@@ -53,13 +53,21 @@ std::string parentFolder(const std::string& systemPath) {
     return last == nullptr ? std::string() : std::string(systemPath.c_str(), last);
 }
 
-std::string modulePathOf(const void* addressInModule) {
+namespace {
+// The module that holds the address; null when none does.
+HMODULE moduleOf(const void* addressInModule) {
     HMODULE module = nullptr;
-    if (!::GetModuleHandleExA(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            static_cast<LPCSTR>(addressInModule), &module)) {
-        return {};
-    }
+    return ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                    GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                static_cast<LPCSTR>(addressInModule), &module)
+               ? module
+               : nullptr;
+}
+}  // namespace
+
+std::string modulePathOf(const void* addressInModule) {
+    const HMODULE module = moduleOf(addressInModule);
+    if (module == nullptr) return {};
     char buffer[MAX_PATH];
     DWORD length = ::GetModuleFileNameA(module, buffer, MAX_PATH);
     return std::string(buffer, length);
@@ -213,12 +221,8 @@ std::string currentDirectoryOutsideCodePage() {
 }
 
 std::string modulePathOutsideCodePage(const void* addressInModule) {
-    HMODULE module = nullptr;
-    if (!::GetModuleHandleExW(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            static_cast<LPCWSTR>(addressInModule), &module)) {
-        return {};
-    }
+    const HMODULE module = moduleOf(addressInModule);
+    if (module == nullptr) return {};
     std::vector<wchar_t> buffer(kLongestPath);
     const DWORD length = ::GetModuleFileNameW(module, buffer.data(), kLongestPath);
     return length < kLongestPath ? outsideCodePage(buffer.data(), static_cast<int>(length)) : "";

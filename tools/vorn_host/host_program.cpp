@@ -18,7 +18,8 @@ constexpr const char* kProgram = "vorn-host";
 constexpr const char* kInterruptedReason = "interrupted";
 
 int usageError(std::ostream& err, const std::string& reason) {
-    err << kProgram << ": " << reason << "\n"
+    // The reason quotes the command line's words, which are the system's text.
+    err << kProgram << ": " << platform::systemToUtf8(reason) << "\n"
         << "Run '" << kProgram << " --help' for usage.\n";
     return toStatus(ExitCode::Usage);
 }
