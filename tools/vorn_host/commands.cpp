@@ -54,8 +54,8 @@ class Progress {
     explicit Progress(Session& s) : output_(s.output), shown_(s.options.repeat > 1 && s.progress) {}
     ~Progress() { output_.clearProgress(); }
     void show(int attempt, int of) {
-        if (shown_)
-            output_.progress("try " + std::to_string(attempt) + " of " + std::to_string(of));
+        if (!shown_) return;
+        output_.progress("try " + std::to_string(attempt) + " of " + std::to_string(of));
     }
 
   private:
