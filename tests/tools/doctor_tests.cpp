@@ -1,6 +1,8 @@
-// vorn-host doctor end to end: a good site, and one table of broken sites (a
-// wrong ThirdInOne.dll, the tracing library, config.ini in another encoding or
-// shape, folders), a garbled config.ini and no reader on any port.
+// vorn-host doctor end to end: a good site, one in a folder with a Chinese
+// name, one table of broken sites (a wrong ThirdInOne.dll, the tracing
+// library, config.ini in another encoding or shape, folders), a garbled
+// config.ini and no reader on any port.
+#include <cstdlib>
 #include <filesystem>
 
 #if !defined(_WIN32)
@@ -10,6 +12,7 @@
 #include "host_program_fixture.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
+#include "sample_cards.h"
 
 namespace vorn_test {
 namespace {
@@ -77,6 +80,80 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
     EXPECT_TRUE(contains(last.out, "OK    initialisation: USB port 1 (1001) opened\n"));
     EXPECT_TRUE(contains(last.out, "doctor: 0 failures, 0 warnings\n")) << last.out;
 }
+
+// --- the root folder's name -----------------------------------------------------
+
+// Set by the run that must have this code page (the win32 run under
+// LANG=zh_CN.UTF-8).
+constexpr const char* kWantedCodePage = "VORN_TEST_CODE_PAGE";
+
+struct RootCase {
+    const char* name;
+    const char* rootName;  // UTF-8
+};
+
+void PrintTo(const RootCase& c, std::ostream* os) { *os << c.name; }
+
+bool heldBySystem(const std::string& name) {
+    return platform::systemToUtf8(platform::utf8ToSystem(name)) == name;
+}
+
+// A name that the system cannot hold is not even made: wine in the C locale
+// cannot write it to the disk.
+class SiteFolderTest : public HostProgramTest, public ::testing::WithParamInterface<RootCase> {
+  protected:
+    SiteFolderTest()
+        : HostProgramTest(heldBySystem(GetParam().rootName) ? GetParam().rootName : "") {}
+};
+
+// Sites in China often live in folders with Chinese names (D:\一卡通\): the
+// system gives that folder in its own form, the plug-in's paths under it are
+// its own, and what is printed is UTF-8.
+TEST_P(SiteFolderTest, DoctorPassesTheGoodSiteAndTheReadLandsThePhoto) {
+    const std::string name = GetParam().rootName;
+    const char* wanted = std::getenv(kWantedCodePage);
+    if (wanted != nullptr && std::to_string(platform::systemCodePage()) != wanted) {
+        GTEST_SKIP() << "this run needs code page " << wanted << " but has "
+                     << platform::systemCodePage()
+                     << ": the zh_CN.UTF-8 locale is missing (localedef -i zh_CN -f UTF-8 "
+                        "zh_CN.UTF-8)";
+    }
+    if (!heldBySystem(name)) {
+        GTEST_SKIP() << "code page " << platform::systemCodePage() << " cannot hold " << name
+                     << "; the run under code page 936 (LANG=zh_CN.UTF-8) tests it";
+    }
+    std::filesystem::create_directories(workspace.imgDirectory());
+    useCards(kIdentityScenario);
+    const std::string root = systemPath(workspace.root());
+    ASSERT_TRUE(platform::changeDirectory(systemPath(workspace.root().parent_path())));
+
+    const Json report = runJson({"--root", root, "doctor"}, kExitOk);
+    ASSERT_TRUE(isUtf8(last.out));
+    EXPECT_EQ(report["failures"], 0);
+    EXPECT_EQ(report["warnings"], 0) << report["checks"].dump(1);
+    for (const Json& line : report["checks"]) EXPECT_EQ(line["status"], "OK") << line.dump();
+    const std::string shownRoot = platform::systemToUtf8(root);
+    EXPECT_TRUE(contains(shownRoot, name)) << shownRoot;
+    EXPECT_EQ(checksNamed(report, "root folder").at(0)["detail"], shownRoot);
+    for (const char* check : {"device folder", "config.ini", "img folder", "ThirdInOne.dll"}) {
+        EXPECT_FALSE(checkWith(report, check, shownRoot).is_null()) << check << "\n"
+                                                                    << report["checks"].dump(1);
+    }
+
+    last = run({"--root", root, "doctor"});
+    EXPECT_EQ(last.status, kExitOk);
+    EXPECT_TRUE(isUtf8(last.out));
+    EXPECT_TRUE(contains(last.out, "OK    root folder: " + shownRoot + "\n")) << last.out;
+
+    const Json read = runJson({"--root", root, "read", "--type", "id"}, kExitOk);
+    EXPECT_EQ(read["photo_exists"], true);
+    EXPECT_EQ(readFile(workspace.resolve(kIdentityPhotoName)).substr(0, 2), "BM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, SiteFolderTest,
+                         ::testing::Values(RootCase{"Plain", "site"},
+                                           RootCase{"Chinese", "一卡通"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoctorTest, MissingImgFolderIsAWarningOnly) {
     std::filesystem::remove_all(workspace.imgDirectory());

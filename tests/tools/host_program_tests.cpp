@@ -2,6 +2,7 @@
 // around the reader, message codes and usage errors.
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "host/hardware.h"
 #include "host/seams.h"
@@ -10,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/tooling.h"
 #include "sample_cards.h"
+#include "tools/vorn_host/host_program.h"
 #include "vorn_version.h"
 
 namespace vorn_test {
@@ -251,19 +253,50 @@ TEST_F(HostProgramTest, LongPauseIsSleptInSlicesSoAnInterruptEndsItSoon) {
     EXPECT_EQ(pauses, (std::vector<std::uint32_t>{100, 100, 50}));
 }
 
-TEST_F(HostProgramTest, RepeatShowsItsProgressOnlyOnATerminal) {
-    const std::vector<std::string> args = {"poll", "--repeat", "3", "--interval", "5"};
-    last = run(args, true);
-    EXPECT_EQ(last.status, kExitNoCard);
-    for (const char* progress : {"\rtry 1 of 3", "\rtry 2 of 3", "\rtry 3 of 3"}) {
-        EXPECT_TRUE(contains(last.err, progress)) << last.err;
+// What a terminal shows of the text: each line as it stands after its last
+// carriage return.
+std::vector<std::string> terminalLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line.substr(line.find_last_of('\r') + 1));
     }
-    // Wiped at the end, so the next line starts clean.
-    EXPECT_EQ(last.err.substr(last.err.size() - 12), "\r          \r");
-    EXPECT_EQ(last.out, "poll: no card (3 tries)\n");
+    return lines;
+}
 
-    last = run(args, false);
-    EXPECT_FALSE(contains(last.err, "try")) << last.err;
+struct ProgressCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* lastProgress;
+    const char* result;
+};
+
+TEST_F(HostProgramTest, RepeatShowsItsProgressOnATerminalAndErasesItBeforeEachLine) {
+    const ProgressCase cases[] = {
+        {"poll",
+         {"poll", "--repeat", "3", "--interval", "5"},
+         "\rtry 3 of 3",
+         "poll: no card (3 tries)"},
+        {"read with a message after each try",
+         {"read", "--type", "em", "--repeat", "2", "--interval", "5"},
+         "\rtry 2 of 2",
+         "read EM card: no card (2 tries)"},
+    };
+    for (const ProgressCase& c : cases) {
+        // Standard output and error on one terminal.
+        std::ostringstream terminal;
+        EXPECT_EQ(vorn_host::runHostProgram(c.args, vorn_host::Streams{terminal, terminal, true}),
+                  kExitNoCard);
+        EXPECT_TRUE(contains(terminal.str(), c.lastProgress)) << c.name << ":\n" << terminal.str();
+        const std::vector<std::string> shown = terminalLines(terminal.str());
+        for (const std::string& line : shown) {
+            EXPECT_FALSE(contains(line, "try ")) << c.name << ": " << line;
+        }
+        EXPECT_EQ(shown.back(), c.result) << c.name;
+
+        last = run(c.args, false);
+        EXPECT_FALSE(contains(last.err, "try")) << c.name << ": " << last.err;
+    }
 }
 
 // --- poll -------------------------------------------------------------------
@@ -727,6 +760,14 @@ TEST_F(HostProgramTest, VersionNamesThisProgramAndThePlugIn) {
     const std::string plugin = "plug-in " + LoadedPlugin::modulePath() + " ";
     EXPECT_EQ(second.substr(0, plugin.size()), plugin) << second;
     EXPECT_GT(second.size(), plugin.size() + 1) << "no version after the path: " << second;
+
+    const Json versions = runJson({"--version"}, kExitOk);
+    EXPECT_EQ(versions["command"], "version");
+    EXPECT_EQ(versions["ok"], true);
+    EXPECT_EQ(versions["version"], VORN_VERSION_STRING);
+    EXPECT_EQ(versions["plugin"]["path"], platform::systemToUtf8(LoadedPlugin::modulePath()));
+    EXPECT_EQ(second, "plug-in " + LoadedPlugin::modulePath() + " " +
+                          versions["plugin"]["version"].get<std::string>() + "\n");
     EXPECT_TRUE(workspace.trace().empty());
 }
 

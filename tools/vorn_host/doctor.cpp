@@ -1,7 +1,7 @@
 #include "tools/vorn_host/doctor.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -26,8 +26,6 @@
 namespace vorn_host {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kConfigFile = "config.ini";
 constexpr const char* kVendorLibrary = "ThirdInOne.dll";
@@ -102,9 +100,11 @@ std::string shownLine(const std::string& line) {
     return line.size() > kShownLineLength ? shown + "..." : shown;
 }
 
+// The file checks take system paths through the platform's narrow calls,
+// which read them as the system does (std::filesystem reads narrow names as
+// UTF-8 on Windows).
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    if (!platform::fileExists(path)) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -126,15 +126,19 @@ ModuleKind runningKind() {
     return kind;
 }
 
+std::optional<std::uint64_t> fileSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    return size >= 0 ? std::optional<std::uint64_t>(size) : std::nullopt;
+}
+
 bool folderIsWritable(const std::string& folder) {
-    const std::string probe =
-        folder + static_cast<char>(fs::path::preferred_separator) + kWriteProbe;
+    const std::string probe = platform::joinPath(folder, kWriteProbe);
     {
         std::ofstream file(probe, std::ios::binary);
         if (!file || !(file << "x")) return false;
     }
-    std::error_code ignored;
-    fs::remove(probe, ignored);
+    std::remove(probe.c_str());
     return true;
 }
 
@@ -194,27 +198,31 @@ ExitCode Doctor::run() {
 bool Doctor::checkHost(FolderChange& folder) {
     const std::string reason = setUpHost(s_.options, folder);
     if (!reason.empty()) {
+        const bool codePage = !platform::currentDirectoryOutsideCodePage().empty() ||
+                              !platform::argumentOutsideCodePage().empty();
         add("host", Verdict::Fail, reason,
-            "--root names the folder that holds hardware" + std::string(1, '\\') +
-                "<folder>\\ and img\\; --translations a readable table file");
+            codePage ? "on Windows set the system locale (\"Language for non-Unicode programs\") "
+                       "to one whose code page holds the name, e.g. Chinese (936), or rename "
+                       "the folder"
+                     : "--root names the folder that holds hardware" + std::string(1, '\\') +
+                           "<folder>\\ and img\\; --translations a readable table file");
         return false;
     }
-    add("root folder", Verdict::Ok, platform::nativePath(platform::currentDirectory()));
+    add("root folder", Verdict::Ok, shown(platform::currentDirectory()));
     return true;
 }
 
 void Doctor::checkDeviceFolder() {
     const std::string path = absoluteHostPath(deviceFolderPath(s_.options.folder));
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-        add("device folder", Verdict::Ok, path);
+    if (platform::directoryExists(path)) {
+        add("device folder", Verdict::Ok, shown(path));
         return;
     }
     const std::string above = rootAbove(deviceFolderPath(s_.options.folder));
-    add("device folder", Verdict::Fail, path + " not found",
+    add("device folder", Verdict::Fail, shown(path) + " not found",
         above.empty()
             ? "create it with ThirdInOne.dll and config.ini, or name the right one with --folder"
-            : "the folder above holds hardware\\: run with --root " + above +
+            : "the folder above holds hardware\\: run with --root " + shown(above) +
                   " (vorn-host in the package's tools folder is one below the host folder)");
 }
 
@@ -228,7 +236,7 @@ void Doctor::checkConfigFile() {
             notTriedAdvice_ = "mend what the config.ini line says";
         }
         add(kConfigFile, configBlocks_ ? Verdict::Fail : Verdict::Warn,
-            path + " is " + shape + ", not a file: " +
+            shown(path) + " is " + shape + ", not a file: " +
                 (configBlocks_ ? "a host that opens it may wait for ever"
                                : "every setting takes its default"),
             "remove it and put the site's config.ini file there");
@@ -236,11 +244,11 @@ void Doctor::checkConfigFile() {
     }
     const std::optional<std::string> text = readWholeFile(path);
     if (!text) {
-        add(kConfigFile, Verdict::Warn, path + " not found: every setting takes its default",
+        add(kConfigFile, Verdict::Warn, shown(path) + " not found: every setting takes its default",
             "put the site's config.ini there if the reader needs other settings");
         return;
     }
-    add(kConfigFile, Verdict::Ok, path);
+    add(kConfigFile, Verdict::Ok, shown(path));
     const std::vector<DoctorLine> encoding = configEncodingLines(kConfigFile, *text);
     report_.lines.insert(report_.lines.end(), encoding.begin(), encoding.end());
     // A file in another encoding reads as no lines the host knows; the line
@@ -317,21 +325,21 @@ void Doctor::checkConfigLines(const std::string& text) {
 
 void Doctor::checkPhotoFolder() {
     const std::string path = absoluteHostPath(kPhotoFolder);
-    std::error_code error;
     const std::string shape = shapeOf(path);
-    if (!shape.empty() && !fs::is_directory(path, error)) {
+    if (!shape.empty() && !platform::directoryExists(path)) {
         add("img folder", Verdict::Fail,
-            path + " is " + shape + ", not a folder: identity photos cannot be handed over",
+            shown(path) + " is " + shape + ", not a folder: identity photos cannot be handed over",
             "remove or rename it, and create the folder img there, writable by the host");
-    } else if (!fs::is_directory(path, error)) {
-        add("img folder", Verdict::Warn, path + " not found: identity photos cannot be handed over",
+    } else if (!platform::directoryExists(path)) {
+        add("img folder", Verdict::Warn,
+            shown(path) + " not found: identity photos cannot be handed over",
             "create it beside hardware\\, writable by the host (vorn-host creates it for its "
             "commands, a host may not)");
     } else if (!folderIsWritable(path)) {
-        add("img folder", Verdict::Fail, path + " is not writable: identity photos are lost",
+        add("img folder", Verdict::Fail, shown(path) + " is not writable: identity photos are lost",
             "let the host's user write to it");
     } else {
-        add("img folder", Verdict::Ok, path + ", writable");
+        add("img folder", Verdict::Ok, shown(path) + ", writable");
     }
 }
 
@@ -357,7 +365,7 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
         file ? host_ini::lookup(*file, rule.section, rule.key) : std::nullopt;
     const bool fromFile = text && !text->empty();
     seen.text = fromFile ? platform::cp936ToUtf8(*text) : "";
-    seen.source = fromFile ? absoluteHostPath(configPath_) : kDefaultSource;
+    seen.source = fromFile ? shown(absoluteHostPath(configPath_)) : kDefaultSource;
     report_.settings.push_back(seen);
 
     const std::string check = std::string("setting [") + rule.section + "] " + rule.key;
@@ -428,11 +436,10 @@ void Doctor::checkVendorLibrary() {
 
 bool Doctor::checkLibrary(const LibraryRole& role, const std::string& path, bool& isTracing) {
     const std::string check = role.check;
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
+    if (!isRegularFile(path)) {
         const std::string shape = shapeOf(path);
         add(check, Verdict::Fail,
-            path + (shape.empty() ? " not found" : " is " + shape + ", not a file"),
+            shown(path) + (shape.empty() ? " not found" : " is " + shape + ", not a file"),
             role.missingAdvice);
         return false;
     }
@@ -440,23 +447,24 @@ bool Doctor::checkLibrary(const LibraryRole& role, const std::string& path, bool
     const ModuleKind running = runningKind();
     if (!loadableBeside(kind, running)) {
         add(check, Verdict::Fail,
-            path + " is " + describeModule(kind) + "; this host loads " + describeModule(running),
+            shown(path) + " is " + describeModule(kind) + "; this host loads " +
+                describeModule(running),
             "put the reader maker's ThirdInOne.dll for this host there: " +
                 describeModule(running));
         return false;
     }
-    const std::uint64_t size = fs::file_size(path, error);
+    const std::optional<std::uint64_t> size = fileSize(path);
     const std::optional<std::uint64_t> declared = declaredFileSize(fileHeader(path));
-    if (!error && declared && size < *declared) {
+    if (size && declared && *size < *declared) {
         add(check, Verdict::Fail,
-            path + " is cut short: " + std::to_string(size) + " bytes, its header needs " +
+            shown(path) + " is cut short: " + std::to_string(*size) + " bytes, its header needs " +
                 std::to_string(*declared),
             "copy it again from the maker's package");
         notTried_ = "loading a cut-short " + check + " may crash the host";
         notTriedAdvice_ = "mend what the " + check + " lines say";
         return false;
     }
-    add(check, Verdict::Ok, path + " is " + describeModule(kind));
+    add(check, Verdict::Ok, shown(path) + " is " + describeModule(kind));
     const std::vector<DoctorLine> imports = importLines(check, path);
     report_.lines.insert(report_.lines.end(), imports.begin(), imports.end());
     const bool importMissing = std::any_of(imports.begin(), imports.end(), [](const auto& line) {
@@ -464,7 +472,7 @@ bool Doctor::checkLibrary(const LibraryRole& role, const std::string& path, bool
     });
     const platform::LibraryProbe probe = platform::probeLibrary(path);
     if (probe.handle == nullptr) {
-        add(check, Verdict::Fail, "the system loader refused it: " + probe.reason,
+        add(check, Verdict::Fail, "the system loader refused it: " + shown(probe.reason),
             importMissing ? "put what it needs where the loader looks (see above)"
                           : "the file is damaged, or a library that one of its imports needs is "
                             "missing: copy it again from the maker's package");
@@ -504,12 +512,13 @@ void Doctor::checkRealLibrary(const std::string& tracingPath) {
     const std::string path =
         platform::nativePath(tracing::realLibraryPath(folder, settings.value_or("")));
     add(kRealLibraryCheck, Verdict::Ok,
-        path + (settings ? ", as " + settingsPath + " names it"
-                         : std::string(", the default (no ") + tracing::kSettingsFile + ")"));
+        shown(path) + (settings
+                           ? ", as " + shown(settingsPath) + " names it"
+                           : std::string(", the default (no ") + tracing::kSettingsFile + ")"));
     bool again = false;
     realMissing_ = !checkLibrary(kRealLibrary, path, again);
     if (!realMissing_ && again) {
-        add(kRealLibraryCheck, Verdict::Fail, path + " is the tracing library again",
+        add(kRealLibraryCheck, Verdict::Fail, shown(path) + " is the tracing library again",
             "put the maker's own ThirdInOne.dll there");
         realMissing_ = true;
         notTried_ = "the tracing library would forward every call to itself without end";

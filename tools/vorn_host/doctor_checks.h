@@ -16,6 +16,8 @@ namespace vorn_host {
 // when nothing is there. Never opens the path, so a FIFO cannot block.
 std::string shapeOf(const std::string& path);
 bool isRegularFile(const std::string& path);
+// A path of the system as a line shows it: UTF-8.
+std::string shown(const std::string& systemPath);
 
 // Paths in this platform's form, taken apart and put together as text, so
 // that code page 936 names pass through unchanged.

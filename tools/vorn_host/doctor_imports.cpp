@@ -35,7 +35,7 @@ std::string placesSearched(const std::vector<platform::SearchFolder>& folders) {
         while (same < folders.size() && folders[same].place == folders[i].place) ++same;
         const std::size_t count = same - i;
         text += (text.empty() ? "" : ", ") + folders[i].place + " (" +
-                (count == 1 ? folders[i].folder : std::to_string(count) + " folders") + ")";
+                (count == 1 ? shown(folders[i].folder) : std::to_string(count) + " folders") + ")";
         i = same;
     }
     return text;

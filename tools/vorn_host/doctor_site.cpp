@@ -1,7 +1,6 @@
 // The doctor's checks of the site's files: their shape, config.ini's
 // encoding, the root folder above, a setting's example.
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "hardware_vorn/connection/reader_settings.h"
@@ -14,8 +13,6 @@
 namespace vorn_host {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
@@ -133,27 +130,24 @@ bool isPlainNumber(const std::string& text) {
 }  // namespace
 
 std::string shapeOf(const std::string& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    switch (status.type()) {
-        case fs::file_type::not_found:
-        case fs::file_type::none:
+    switch (platform::pathKind(path)) {
+        case platform::PathKind::Missing:
             return "";
-        case fs::file_type::regular:
+        case platform::PathKind::File:
             return "a file";
-        case fs::file_type::directory:
+        case platform::PathKind::Folder:
             return "a folder";
-        case fs::file_type::fifo:
+        case platform::PathKind::Fifo:
             return "a FIFO (named pipe)";
-        default:
-            return "a device or socket";
+        case platform::PathKind::Other:
+            break;
     }
+    return "a device or socket";
 }
 
-bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
+bool isRegularFile(const std::string& path) { return platform::fileExists(path); }
+
+std::string shown(const std::string& systemPath) { return platform::systemToUtf8(systemPath); }
 
 std::string folderOfPath(const std::string& path) {
     const std::size_t separator = path.find_last_of(kSeparators);
@@ -167,7 +161,7 @@ std::string fileNameOf(const std::string& path) {
 }
 
 std::string inFolder(const std::string& folder, const std::string& name) {
-    return folder + static_cast<char>(fs::path::preferred_separator) + name;
+    return platform::joinPath(folder, name);
 }
 
 bool isAnsiText(const std::string& text) { return encodingOf(text) == nullptr; }
@@ -202,9 +196,8 @@ std::string rootAbove(const std::string& deviceFolder) {
     if (above.empty()) return {};
     // hardware\<folder>\ itself, or at least hardware\ with other devices.
     const std::string device = platform::nativePath(deviceFolder);
-    std::error_code error;
-    const bool holds = fs::is_directory(inFolder(above, device), error) ||
-                       fs::is_directory(inFolder(above, folderOfPath(device)), error);
+    const bool holds = platform::directoryExists(inFolder(above, device)) ||
+                       platform::directoryExists(inFolder(above, folderOfPath(device)));
     return holds ? above : std::string();
 }
 

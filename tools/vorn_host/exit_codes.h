@@ -23,7 +23,8 @@ inline constexpr ExitCodeInfo kExitCodes[] = {
     {ExitCode::NoCard, "no card: the read, poll or write did not succeed"},
     {ExitCode::InitFailed,
      "the reader could not be brought up (root folder, translation table, plug-in or "
-     "initialize()), doctor found a failure, or no port answered ports"},
+     "initialize()), doctor found a failure, no port answered ports, or --version found no "
+     "plug-in"},
     {ExitCode::Usage,
      "usage error: unknown command or option, an option that does not apply, "
      "bad or missing argument"},
