@@ -5,6 +5,7 @@
 #include "expected_texts.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
+#include "special_files.h"
 
 namespace vorn_test {
 namespace {
@@ -156,7 +157,7 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
         std::filesystem::path mustStay;  // empty: nothing to look at
         bool moved;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"hardware", workspace.resolve("hardware"), false},
         {"hardware\\VORN\\config.ini", workspace.resolve("hardware\\VORN\\config.ini"), false},
         {outside.string(), outside, false},
@@ -165,6 +166,14 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
         {"", {}, false},
         {outsideBitmap.string(), {}, true},
     };
+    // A FIFO with no writer must not hold the read; a terminal that has "BM"
+    // waiting is still no bitmap file.
+    std::vector<std::unique_ptr<SpecialFile>> specialFiles;
+    for (SpecialFileKind kind : specialFileKinds()) {
+        const std::string name = std::string("hardware\\VORN\\") + specialFileName(kind) + ".bmp";
+        specialFiles.push_back(std::make_unique<SpecialFile>(kind, workspace.resolve(name)));
+        cases.push_back({name, workspace.resolve(name), false});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photoPath);
         writeFile(outsideBitmap, "BM a bitmap written elsewhere by the vendor");
