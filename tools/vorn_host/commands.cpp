@@ -95,8 +95,10 @@ void describePhoto(ItfCardReader2nd* reader, CardRead& read) {
     read.identityCard = !head.empty();
     if (head.empty()) return;
     read.photo = platform::nativePath(platform::cp936ToUtf8(head));
-    read.photoExists = platform::fileExists(head);
     read.photoProblem = photoProblem(head);
+    // Only a photo this read moved there counts: an earlier read's file is
+    // no proof.
+    read.photoExists = read.photoProblem.empty();
 }
 
 // One try of the command; the observations start afresh for each try.
