@@ -72,11 +72,20 @@ bool equalsIgnoringAsciiCase(const std::string& text, const char* name) {
     return true;
 }
 
+// Where the file name of a path starts: after its last "\", read as code
+// page 936 characters (a trail byte 0x5C is no separator).
+std::size_t fileNameStart(const std::string& path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += platform::cp936::characterLength(path, i)) {
+        if (path[i] == kFolderSeparator) start = i + 1;
+    }
+    return start;
+}
+
 // Whether Windows takes the file a path names for a device: the name up to
 // its first dot, without trailing spaces, is a reserved one.
 bool namesADevice(const std::string& path) {
-    const std::size_t separator = path.rfind(kFolderSeparator);
-    std::string stem = path.substr(separator == std::string::npos ? 0 : separator + 1);
+    std::string stem = path.substr(fileNameStart(path));
     stem = stem.substr(0, stem.find(kExtensionDot));
     while (!stem.empty() && stem.back() == kSpace) stem.pop_back();
     for (const char* device : kReservedDeviceNames) {

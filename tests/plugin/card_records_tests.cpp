@@ -200,6 +200,8 @@ TEST(PhotoName, IsOneFileDirectlyInsideImg) {
         {"RNA", "img\\PRNA.bmp"},
         {"R", "img\\PR.bmp"},
         {"RN:", "img\\PRN_.bmp"},
+        // The trail byte 0x5C is no separator: the name is not LPT1.
+        {"\x81\\LPT1", "img\\P\x81\\LPT1.bmp"},
     };
     for (const auto& c : cases) EXPECT_EQ(photoFileName(c.first), c.second) << c.first;
 }
