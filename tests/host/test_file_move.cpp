@@ -63,14 +63,23 @@ TEST_F(FileMove, TakesBackslashPaths) {
     EXPECT_EQ(host_test::TempDir::read(dir.file("sub/b.txt")), "a");
 }
 
-// A photo name keeps a double-byte character whose trail byte is 0x5C: in
-// the platform's form of the path it is still one file directly in img.
-TEST_F(FileMove, PlatformPathKeepsTheTrailByteOfADoubleByteCharacter) {
-    const std::string name = "P\x81\x5c\xB0\x5C.bmp";
-    const std::string path = platform::nativePath("img\\" + name);
-    ASSERT_EQ(path.size(), 4 + name.size());
-    EXPECT_EQ(path.substr(4), name);
-    EXPECT_TRUE(path[3] == '/' || path[3] == '\\');
+// The platform's form of a path changes only its separators: the trail
+// byte 0x5C of a double-byte character stays, and a "\\" after 0x80 (a
+// character of its own, no lead byte) is a separator.
+TEST_F(FileMove, PlatformPathChangesOnlyTheSeparators) {
+    const char separator = platform::nativePath("a\\b")[1];
+    const std::pair<std::string, std::vector<std::size_t>> cases[] = {
+        {"img\\P\x81\x5c\xB0\x5C.bmp", {3}},
+        {"img\\P\x80\\x.bmp", {3, 6}},
+        {"img\\P\x80"
+         "A\\x.bmp",
+         {3, 7}},
+    };
+    for (const auto& c : cases) {
+        std::string expected = c.first;
+        for (std::size_t at : c.second) expected[at] = separator;
+        EXPECT_EQ(platform::nativePath(c.first), expected) << c.first;
+    }
 }
 
 TEST_F(FileMove, JournalsEachCall) {
