@@ -263,6 +263,7 @@ TEST_F(TypedReadTest, BlankIdentityNumberIsHandedOverButFails) {
     ASSERT_EQ(fields.size(), 13u);
     EXPECT_EQ(fields[4], "");
     EXPECT_EQ(reader2nd().getHeadFileName(), "img\\P.bmp");
+    EXPECT_TRUE(std::filesystem::exists(workspace.resolve("img\\P.bmp")));
     EXPECT_EQ(events.events.size(), 1u);
     // The success beep, then the failure beep and message.
     EXPECT_EQ(workspace.trace(),
