@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_texts.h"
+#include "host/services.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
 #include "special_files.h"
@@ -285,6 +286,19 @@ TEST_F(TypedReadTest, FilledListGetsItsPhotoNameFromThisRead) {
     // The event carries this card's 13 entries, not the caller's list.
     ASSERT_EQ(events.events.size(), 1u);
     EXPECT_EQ(events.events[0].fields, identityFieldsCp936());
+}
+
+// Also with an empty list the event carries the read's own list: what a
+// listener does to it never reaches the caller's.
+TEST_F(TypedReadTest, ListenerThatChangesTheEventsListLeavesTheCallersAlone) {
+    start("", kIdentityScenario);
+    const int id = CEventManager::Instance()->subscribe([](int, std::intptr_t, void* data) {
+        static_cast<std::vector<std::string>*>(data)->clear();
+    });
+    const bool read = readCard(kId);
+    CEventManager::Instance()->unsubscribe(id);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(fields, identityFieldsCp936());
 }
 
 TEST_F(TypedReadTest, UnterminatedFieldsAreCutAtTheirWidth) {
