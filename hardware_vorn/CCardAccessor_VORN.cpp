@@ -90,8 +90,9 @@ bool CCardAccessor_VORN::initialize_impl() {
     vorn::OpenOutcome outcome;
     {
         Lock hold(vorn::readerState().lock);
-        outcome = vorn::openConnection(vorn::readerState().connection, deviceFolder,
-                                       getDevConfigFile(deviceFolder), openPort);
+        outcome = vorn::openConnection(
+            vorn::readerState().connection, deviceFolder,
+            [this] { return getDevConfigFile(deviceFolder); }, openPort);
     }
     if (std::optional<vorn::MessageId> failure = openOutcomeMessage(outcome)) {
         vorn::showMessage(*failure);

@@ -35,12 +35,14 @@ void recordOpenPort(Connection& connection, int port, int& devicePort) {
 }  // namespace
 
 OpenOutcome openConnection(Connection& connection, const std::string& deviceFolder,
-                           const std::string& configFile, int& devicePort) {
-    loadReaderSettings(configFile, connection.settings);
+                           const ConfigFilePath& configFile, int& devicePort) {
+    loadReaderSettings(configFile(), connection.settings);
     // A repeated initialisation starts from nothing held.
     closeConnection(connection);
-    if (!bindVendorLibrary(connection.api, deviceFolder)) return OpenOutcome::LibraryNotBound;
-    const auto fixedPort = static_cast<std::int32_t>(readSetting(kFixedPort, configFile));
+    if (bindVendorLibrary(connection.api, deviceFolder) != BindResult::Bound) {
+        return OpenOutcome::LibraryNotBound;
+    }
+    const auto fixedPort = static_cast<std::int32_t>(readSetting(kFixedPort, configFile()));
     const std::optional<int> port = findAnsweringPort(connection, fixedPort);
     if (!port) {
         unbindVendorLibrary(connection.api);

@@ -1,6 +1,7 @@
 #include "hardware_vorn/connection/vendor_api.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace vorn {
 
@@ -18,16 +19,23 @@ std::string vendorLibraryPath(const std::string& deviceFolder) {
     return kHardwareFolder + deviceFolder + kVendorLibraryFile;
 }
 
-bool bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
-    api.library = platform::loadLibrary(vendorLibraryPath(deviceFolder));
+BindResult bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
+    std::string path;
+    try {
+        path = vendorLibraryPath(deviceFolder);
+    } catch (const std::exception&) {
+        // The plug-in's own failure never reaches the host as an exception.
+        return BindResult::PathNotBuilt;
+    }
+    api.library = platform::loadLibrary(path);
     // Every name is looked up, even after a missing one.
     for (int i = 0; i < vendor::kEntryCount; ++i) {
         api.entries[i] = platform::findEntry(api.library, vendor::kEntryNames[i]);
     }
-    if (api.bound()) return true;
+    if (api.bound()) return BindResult::Bound;
     // A library missing an entry is not kept loaded.
     unbindVendorLibrary(api);
-    return false;
+    return BindResult::NotBound;
 }
 
 void unbindVendorLibrary(VendorApi& api) {

@@ -63,7 +63,8 @@ void appendIdentityEntries(CardFieldList& fields, const CardFieldList& readField
 // The text with every character that Windows refuses in a file name made
 // "_"; double-byte characters of code page 936 are kept whole.
 std::string safeFileNamePart(const std::string& text);
-// "img\P<number>.bmp", always one valid file name directly inside img.
+// "img\P<number>.bmp", always one valid file name directly inside img that
+// Windows does not take for a device.
 std::string photoFileName(const std::string& identityNumber);
 // Records the photo name as the head file name and moves the vendor's
 // photo there, when the vendor's path names a regular bitmap file. The

@@ -4,11 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "host/ini_file.h"
+#include "platform/platform.h"
 #include "readers/simulated/identity_block.h"
 #include "vendor/vrn_api.h"
 
@@ -210,11 +209,9 @@ Scenario parseScenario(const std::string& text) {
 }
 
 Scenario loadScenario(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return parseScenario({});
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    return parseScenario(text);
+    // A scenario that is no regular file (a FIFO, a device) reads as missing,
+    // without waiting.
+    return parseScenario(platform::regularFileContent(path).value_or(""));
 }
 
 }  // namespace simulated

@@ -49,7 +49,8 @@ struct Scenario {
 // its default.
 Scenario parseScenario(const std::string& text);
 
-// Reads and parses the file; a missing file gives the defaults.
+// Reads and parses the file; a missing file, or one that is no regular file
+// (a FIFO, a device), gives the defaults.
 Scenario loadScenario(const std::string& path);
 
 // The entries that look for a card on the reader: each call is one card

@@ -127,8 +127,9 @@ struct PhotoCase {
     const char* name;
     std::string scenario;
     ImgFolder img;
-    bool exists;
-    std::string problem;  // a part of it; empty: none
+    bool exists;              // this read's photo is in img
+    std::string problem;      // a part of it; empty: none
+    bool olderPhoto = false;  // img already holds a photo of this name
 };
 
 void PrintTo(const PhotoCase& c, std::ostream* os) { *os << c.name; }
@@ -146,11 +147,14 @@ TEST_P(PhotoTest, SaysWhetherThePhotoWasMovedAndWhyNot) {
     useCards(kIdentityCard + scenario);
     if (c.img != ImgFolder::Present) std::filesystem::remove_all(workspace.imgDirectory());
     if (c.img == ImgFolder::AFile) writeFile(workspace.imgDirectory(), "a file, not a folder");
+    if (c.olderPhoto)
+        writeFile(workspace.resolve(kIdentityPhotoName), "BM an earlier read's photo");
 
     const Json read = runJson({"read", "--type", "id"}, kExitOk);
     EXPECT_EQ(read["photo"], kPhotoShown);
     EXPECT_EQ(read["photo_exists"], c.exists);
-    EXPECT_EQ(std::filesystem::is_regular_file(workspace.resolve(kIdentityPhotoName)), c.exists);
+    EXPECT_EQ(std::filesystem::is_regular_file(workspace.resolve(kIdentityPhotoName)),
+              c.exists || c.olderPhoto);
     const std::string problem = read["photo_problem"];
     if (c.problem.empty()) {
         EXPECT_EQ(problem, "");
@@ -173,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "not moved: the reader gave no bitmap to move"},
         PhotoCase{"NotABitmap", "photo_path = <text file>\n", ImgFolder::Present, false,
                   "not moved: the reader gave no bitmap to move"},
-        PhotoCase{"MoveRefused", "photo = write\n", ImgFolder::AFile, false, "there was refused"}),
+        PhotoCase{"MoveRefused", "photo = write\n", ImgFolder::AFile, false, "there was refused"},
+        // The file there is an earlier read's: not this read's photo.
+        PhotoCase{"OlderPhotoLeft", "photo = missing\n", ImgFolder::Present, false,
+                  "the file there is from an earlier read", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- no card, messages and --quiet -----------------------------------------------

@@ -91,8 +91,10 @@ void describePhoto(ItfCardReader2nd* reader, CardRead& read) {
     read.identityCard = !head.empty();
     if (head.empty()) return;
     read.photo = platform::cp936ToUtf8(platform::nativePath(head));
-    read.photoExists = platform::fileExists(absoluteHostPath(head));
     read.photoProblem = photoProblem(head);
+    // Only a photo this read moved there counts: an earlier read's file is
+    // no proof.
+    read.photoExists = read.photoProblem.empty();
 }
 
 // One try of the command; the observations start afresh for each try.

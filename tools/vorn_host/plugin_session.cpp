@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "host/seams.h"
 #include "host/services.h"
 #include "host/translation.h"
 #include "platform/library_probe.h"
+#include "platform/platform.h"
 #include "tools/vorn_host/message_codes.h"
 
 namespace vorn_host {
@@ -21,7 +21,8 @@ constexpr const char* kPluginName = "hardware_VORN";
 std::string translationTableProblem(const std::string& path) {
     const std::string shown = platform::systemToUtf8(path);
     if (platform::directoryExists(path)) return shown + " is a folder, not a file";
-    if (!std::ifstream(path, std::ios::binary)) return shown + " cannot be opened";
+    // Opened without waiting: a FIFO in the table's place must not hang.
+    if (!platform::regularFilePrefix(path, 0)) return shown + " cannot be opened";
     if (!loadTranslationTable(path)) return shown + " cannot be read";
     return {};
 }
