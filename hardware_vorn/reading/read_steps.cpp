@@ -33,7 +33,11 @@ std::string readIdentityStep(const ReadContext& context, CardFieldList* fields) 
         handOverPhoto(context.headFileName, identityNumber, record);
         context.beep(successBeepLength(settings));
         pause(settings.RestTimeOK);
-        raiseReadEvent(context.origin, readFields, context.eventSwitch());
+        const unsigned int eventSwitch = context.eventSwitch();
+        // Switched off, the read stays one whole turn of the lock.
+        if (eventSwitch != 0) {
+            context.runHostCode([&] { raiseReadEvent(context.origin, readFields, eventSwitch); });
+        }
     } else {
         context.headFileName.clear();
     }
