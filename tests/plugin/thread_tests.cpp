@@ -247,51 +247,64 @@ INSTANTIATE_TEST_SUITE_P(Reads, EventStepTest, ::testing::ValuesIn(kIdentityRead
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Turn order, read from the trace: while this thread reads back to back, a
-// beep that another thread asks for during one read reaches the reader
-// after at most one more read.
+// beep that another thread asks for during a read reaches the reader after
+// at most one more read. A plain mutex lets the reading thread take the
+// lock again first at the end of some reads, so the case asks in several
+// rounds.
 class TurnOrderTest : public ThreadTest {
   protected:
-    static constexpr int kReads = 12;
-    static constexpr int kAskDuringRead = 3;
+    static constexpr int kRounds = 10;
+    static constexpr int kReadsPerRound = 3;  // the beep is asked for during the last
+    static constexpr int kReads = kRounds * kReadsPerRound + 2;
 
-    void SetUp() override { start(kEventsOff, std::string(kIdentityScenario) + kSlowCalls); }
+    // A read then lasts two calls of 5 ms, time enough for the asking
+    // thread to get in line.
+    void SetUp() override { start(kEventsOff, std::string(kIdentityScenario) + "call_ms = 5\n"); }
     void TearDown() override { platform::setSleepHandler(nullptr); }
 };
 
 TEST_F(TurnOrderTest, BeepAskedForDuringAReadComesAfterAtMostOneMoreRead) {
     std::mutex mutex;
     std::condition_variable changed;
-    bool askNow = false;
-    bool asking = false;
+    int askRound = 0;    // the round the reading thread has reached
+    int askedRound = 0;  // the round the beeping thread is asking in
     const std::thread::id reading = std::this_thread::get_id();
     int readerPauses = 0;
-    // The read's pauses run under the reader lock: at RestTimeOK of the
-    // chosen read the other thread asks, and the read goes on once it has.
+    // The read's pauses run under the reader lock: at RestTimeOK of every
+    // third read the other thread asks, and the read goes on once it has.
     platform::setSleepHandler([&](std::uint32_t) {
         if (std::this_thread::get_id() != reading) return;
-        if (++readerPauses != 2 * kAskDuringRead - 1) return;
+        if (++readerPauses % (2 * kReadsPerRound) != 2 * kReadsPerRound - 1) return;
         std::unique_lock<std::mutex> hold(mutex);
-        askNow = true;
+        if (askRound == kRounds) return;
+        const int round = ++askRound;
         changed.notify_all();
-        changed.wait_for(hold, kBound, [&] { return asking; });
+        changed.wait_for(hold, kBound, [&] { return askedRound == round; });
     });
     const ReaderCalls reader = calls();
     std::thread beeper([&] {
-        {
-            std::unique_lock<std::mutex> hold(mutex);
-            if (!changed.wait_for(hold, kBound, [&] { return askNow; })) return;
-            asking = true;
-            changed.notify_all();
+        for (int round = 1; round <= kRounds; ++round) {
+            {
+                std::unique_lock<std::mutex> hold(mutex);
+                if (!changed.wait_for(hold, kBound, [&] { return askRound >= round; })) return;
+                askedRound = round;
+                changed.notify_all();
+            }
+            reader.failureBeep();
         }
-        reader.failureBeep();
     });
     for (int i = 0; i < kReads; ++i) EXPECT_TRUE(reader.readIdentityCard());
     beeper.join();
 
     const std::vector<std::string> trace = workspace.trace();
-    const auto beep = std::find(trace.begin(), trace.end(), kFailureBeep);
-    ASSERT_NE(beep, trace.end());
-    EXPECT_LE(std::count(trace.begin(), beep, kIdentityRead), kAskDuringRead + 1);
+    int round = 0;
+    for (auto line = trace.begin(); line != trace.end(); ++line) {
+        if (*line != kFailureBeep) continue;
+        ++round;
+        EXPECT_LE(std::count(trace.begin(), line, kIdentityRead), round * kReadsPerRound + 1)
+            << "the beep of round " << round;
+    }
+    EXPECT_EQ(round, kRounds);
     expectNoOverlappingCall();
 }
 
