@@ -69,9 +69,9 @@ class HOST_API IInterfaceContainer : public IAny {
 };
 
 // A device of the host. initialize and terminate drive the device's own
-// initialize_impl and terminate_impl, one at a time: host threads may call
-// them at once. Recursive, so a device's own code may call either again on
-// the same thread.
+// initialize_impl and terminate_impl. Host threads may call them at once, so
+// they take turns under one lock, recursive so that a device's own code may
+// call either again on the same thread.
 class HOST_API IHardware : public IInterfaceContainer {
   public:
     IHardware();

@@ -38,9 +38,8 @@ std::string readNumberCardStep(const ReadContext& context, NumberCard kind, Card
 // One identity read. On success the photo is handed over, the reader beeps,
 // RestTimeOK passes and event 1002 goes out with this read's 13 entries,
 // outside the reader-wide lock; the same entries are appended to fields when
-// given. On failure the head file
-// name is emptied. RestTime follows either way. Returns the trimmed identity
-// number, empty when nothing was read.
+// given. On failure the head file name is emptied. RestTime follows either
+// way. Returns the trimmed identity number, empty when nothing was read.
 std::string readIdentityStep(const ReadContext& context, CardFieldList* fields);
 
 }  // namespace vorn
