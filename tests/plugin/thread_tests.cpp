@@ -330,9 +330,9 @@ TEST_F(ThreadTest, InitialiseAndTerminateFromTwoThreads) {
     expectNoOverlappingCall();
 }
 
-// The reader is busy with its own call while a listener or a box calls back
-// into it on the same thread: the call goes on instead of waiting for
-// itself.
+// A listener or a box calls back into the reader on the same thread, in the
+// middle of the read that raised it: the call goes on instead of waiting for
+// the read.
 TEST_F(ThreadTest, CallbacksIntoTheReaderOnTheSameThreadGoOn) {
     std::vector<std::string> namesSeen;
     const int listener = CEventManager::Instance()->subscribe([&](int event, std::intptr_t, void*) {
