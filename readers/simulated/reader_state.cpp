@@ -110,10 +110,10 @@ bool Call::portOpen() const { return reader().openPort.has_value(); }
 bool Call::open(int port, int baud) {
     std::optional<int>& openPort = reader().openPort;
     if (openPort && *openPort != port) return false;  // one cable: another port is open
-    if (port != scenario_.port || !scenario_.acceptsBaud(baud)) return false;
+    if (!scenario_.answersOn(port) || !scenario_.acceptsBaud(baud)) return false;
     // Failures are counted from the trace: the plug-in unloads the library
     // after a failed initialisation, which would reset a counter in memory.
-    const int earlier = countInitLines(paths_.trace, scenario_.port, scenario_.baud);
+    const int earlier = countInitLines(paths_.trace, port, scenario_.baud);
     if (earlier < scenario_.initFailures) return false;
     openPort = port;
     return true;

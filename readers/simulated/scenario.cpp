@@ -84,6 +84,10 @@ struct KeyRule {
 const KeyRule kKeys[] = {
     {"port", "1001",
      [](Scenario& s, const std::string& v) { return setInteger(v, kIntMin, kIntMax, s.port); }},
+    {"second_port", nullptr,
+     [](Scenario& s, const std::string& v) {
+         return setOptionalInteger(v, kIntMin, kIntMax, s.secondPort);
+     }},
     {"baud", "0",
      [](Scenario& s, const std::string& v) { return setInteger(v, 0, kIntMax, s.baud); }},
     {"delay_ms", "0",

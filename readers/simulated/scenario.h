@@ -14,7 +14,8 @@ enum class PhotoMode { kWrite, kMissing };
 
 struct Scenario {
     int port = 0;
-    int baud = 0;  // 0: any baud
+    std::optional<int> secondPort;  // a second cable of the same reader
+    int baud = 0;                   // 0: any baud
     std::uint32_t delayMs = 0;
     // Each call stays inside the reader this long: another call that starts
     // meanwhile overlaps it.
@@ -40,6 +41,7 @@ struct Scenario {
     bool hasIdentityCard() const;
     int effectiveIdReadResult() const;
     bool acceptsBaud(int requested) const { return baud == 0 || baud == requested; }
+    bool answersOn(int requested) const { return requested == port || secondPort == requested; }
     // Takes the cards away when the lookup with this number falls outside
     // the cards' window.
     void keepCardsForLookup(long long lookup);

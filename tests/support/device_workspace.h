@@ -11,10 +11,15 @@ namespace vorn_test {
 
 // The folder that holds the test executable and every built module.
 std::filesystem::path binDirectory();
+// A path as the system's narrow calls take it (UTF-8 on POSIX, the ANSI
+// code page on Windows), e.g. for --root or the current folder.
+std::string systemPath(const std::filesystem::path& path);
 
 class DeviceWorkspace {
   public:
-    explicit DeviceWorkspace(std::string folder = "VORN");
+    // rootName, UTF-8, names the host folder inside the temporary one, e.g.
+    // a Chinese name as sites have; empty: the temporary folder itself.
+    explicit DeviceWorkspace(std::string folder = "VORN", const std::string& rootName = "");
     // A host folder at root, which stays when the workspace ends, for a
     // check that runs after the process.
     DeviceWorkspace(std::string folder, std::filesystem::path root);
@@ -47,6 +52,7 @@ class DeviceWorkspace {
   private:
     std::string folder_;
     std::filesystem::path root_;
+    std::filesystem::path removed_;  // the temporary folder around root_
     std::string previousDirectory_;
     bool keepRoot_ = false;
 };
