@@ -50,6 +50,7 @@ const std::vector<NumberKey>& numberKeys() {
          [](const S& s) { return given(s.secondPort); }},
         {"baud", 0, kIntMax, 0, [](const S& s) { return given<int>(s.baud); }},
         {"delay_ms", 0, 600000, 0, [](const S& s) { return given<std::uint32_t>(s.delayMs); }},
+        {"call_ms", 0, 600000, 0, [](const S& s) { return given<std::uint32_t>(s.callMs); }},
         {"em_card", 0, kUint32Max, std::nullopt, [](const S& s) { return given(s.emCard); }},
         {"mifare_card", 0, kUint32Max, std::nullopt,
          [](const S& s) { return given(s.mifareCard); }},

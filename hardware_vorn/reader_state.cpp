@@ -7,4 +7,9 @@ ReaderState& readerState() {
     return state;
 }
 
+void runHostCode(const std::function<void()>& hostCode) {
+    ReleasedTurn outside(readerState().lock);
+    hostCode();
+}
+
 }  // namespace vorn

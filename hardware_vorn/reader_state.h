@@ -1,12 +1,14 @@
 // The process-wide records that the reader's operations share: the
 // connection (settings, bound library, open port), the switches read once
-// per load, and the lock that serialises them.
+// per load, and the locks that guard them and the reader's head file name.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
 #include "hardware_vorn/connection/connection.h"
+#include "hardware_vorn/turn_lock.h"
 
 namespace vorn {
 
@@ -18,9 +20,13 @@ using OnceSetting = std::optional<unsigned int>;
 struct ReaderState {
     // Held by every operation that reaches the vendor library or these
     // records, so calls from several host threads take turns on the one
-    // link. Recursive: an event listener or a message box that calls back
-    // into the reader on the same thread goes on.
-    std::recursive_mutex lock;
+    // link, in the order they asked. Recursive: a read calls the reader's
+    // own beep. Host code (event 1002, message boxes) runs without it.
+    TurnLock lock;
+    // Guards the reader's headFileName only while it is copied or assigned;
+    // never held across a vendor call, a pause or a box. The registrar
+    // makes one reader per process, so one lock serves.
+    std::mutex headFileNameLock;
     Connection connection;
     OnceSetting beepEnabled;
     OnceSetting readCardEventSwitch;  // readCard's copy of notify_2nd_read_event
@@ -30,6 +36,11 @@ struct ReaderState {
 // The one state of this load of the plug-in. The registrar builds it before
 // the reader, so it outlives the reader.
 ReaderState& readerState();
+
+// Runs host code that may wait or call back into the reader (a message box,
+// an event listener) without the reader-wide lock, whatever the calling
+// thread holds of it; the thread takes its holds again, in a new turn, after.
+void runHostCode(const std::function<void()>& hostCode);
 
 template <typename Fill>
 unsigned int onceValue(OnceSetting& setting, Fill fill) {

@@ -21,7 +21,11 @@ bool readIdentityCard(const VendorApi& api, IdentityReadBuffer& buffer) {
     return api.readMefire()(vendor::kReadIdentityCard, buffer.bytes) > 0;
 }
 
-void resetReader(const VendorApi& api) { api.gtReset()(); }
+// A read that waited for its turn again after event 1002 may find that
+// another thread terminated the reader meanwhile.
+void resetReader(const VendorApi& api) {
+    if (api.bound()) api.gtReset()();
+}
 
 int successBeepLength(const ReaderSettings& settings) {
     return static_cast<int>(static_cast<std::uint32_t>(settings.BeepTime) & kBeepLengthMask);

@@ -186,7 +186,7 @@ std::string photoFileName(const std::string& identityNumber) {
     return name;
 }
 
-void handOverPhoto(HeadFileName& headFileName, const std::string& identityNumber,
+void handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record) {
     const std::string name = photoFileName(identityNumber);
     headFileName.set(name);

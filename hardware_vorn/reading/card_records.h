@@ -69,7 +69,7 @@ std::string photoFileName(const std::string& identityNumber);
 // Records the photo name as the head file name and moves the vendor's
 // photo there, when the vendor's path names a regular bitmap file. The
 // name comes from this read's identity number.
-void handOverPhoto(HeadFileName& headFileName, const std::string& identityNumber,
+void handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record);
 
 // Tells the host's event bus about the read, when the switch is on. The

@@ -91,6 +91,8 @@ const KeyRule kKeys[] = {
      [](Scenario& s, const std::string& v) { return setInteger(v, 0, kIntMax, s.baud); }},
     {"delay_ms", "0",
      [](Scenario& s, const std::string& v) { return setInteger(v, 0, 600000, s.delayMs); }},
+    {"call_ms", "0",
+     [](Scenario& s, const std::string& v) { return setInteger(v, 0, 600000, s.callMs); }},
     {"em_card", nullptr,
      [](Scenario& s, const std::string& v) {
          return setOptionalInteger(v, 0, kUint32Max, s.emCard);

@@ -17,6 +17,9 @@ struct Scenario {
     std::optional<int> secondPort;  // a second cable of the same reader
     int baud = 0;                   // 0: any baud
     std::uint32_t delayMs = 0;
+    // Each call stays inside the reader this long: another call that starts
+    // meanwhile overlaps it.
+    std::uint32_t callMs = 0;
     std::optional<std::uint32_t> emCard;
     std::optional<std::uint32_t> mifareCard;
     // Identity fields by scenario key ("id.name", ...), UTF-8 as written.

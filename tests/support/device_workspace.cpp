@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/tooling.h"
+#include "readers/trace_line/trace_line.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,14 @@ std::vector<std::string> readTraceLines(const fs::path& path) {
 
 std::vector<std::string> DeviceWorkspace::trace() const {
     return readTraceLines(deviceDirectory() / kTraceFile);
+}
+
+std::vector<std::string> DeviceWorkspace::overlappingCalls() const {
+    std::vector<std::string> overlapping;
+    for (const std::string& line : trace()) {
+        if (line.find(simulated::kOverlapMark) != std::string::npos) overlapping.push_back(line);
+    }
+    return overlapping;
 }
 
 void DeviceWorkspace::clearTrace() { fs::remove(deviceDirectory() / kTraceFile); }

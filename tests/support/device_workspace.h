@@ -40,6 +40,9 @@ class DeviceWorkspace {
 
     // The simulated reader's trace, one call a line.
     std::vector<std::string> trace() const;
+    // The lines of calls that began while another call was inside the
+    // simulated reader; none while the plug-in keeps its calls apart.
+    std::vector<std::string> overlappingCalls() const;
     void clearTrace();
 
     std::filesystem::path imgDirectory() const { return root_ / "img"; }
