@@ -34,6 +34,16 @@ Json checkWith(const Json& report, const std::string& check, const std::string& 
     return nullptr;
 }
 
+// A folder or file under the host folder (the current one), the host folder
+// itself when relative is empty, as doctor prints it: UTF-8, with this
+// platform's separators.
+std::string shownInHost(const std::filesystem::path& relative = {}) {
+    std::filesystem::path path =
+        std::filesystem::u8path(platform::systemToUtf8(platform::currentDirectory()));
+    if (!relative.empty()) path /= relative;
+    return path.make_preferred().u8string();
+}
+
 class DoctorTest : public HostProgramTest {
   protected:
     DoctorTest() { std::filesystem::create_directories(workspace.imgDirectory()); }
@@ -50,12 +60,10 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
     EXPECT_EQ(report["warnings"], 0);
     for (const Json& line : report["checks"]) EXPECT_EQ(line["status"], "OK") << line.dump();
 
-    const std::string root = platform::currentDirectory();
-    const std::string device = platform::nativePath(root + "\\hardware\\VORN");
-    EXPECT_FALSE(checkWith(report, "root folder", platform::nativePath(root)).is_null());
-    EXPECT_FALSE(checkWith(report, "device folder", device).is_null());
-    EXPECT_FALSE(
-        checkWith(report, "config.ini", platform::nativePath(device + "\\config.ini")).is_null());
+    const std::string config = shownInHost("hardware/VORN/config.ini");
+    EXPECT_FALSE(checkWith(report, "root folder", shownInHost()).is_null());
+    EXPECT_FALSE(checkWith(report, "device folder", shownInHost("hardware/VORN")).is_null());
+    EXPECT_FALSE(checkWith(report, "config.ini", config).is_null());
     EXPECT_FALSE(checkWith(report, "img folder", "writable").is_null());
     EXPECT_FALSE(checkWith(report, "ThirdInOne.dll", "all 11 entries found").is_null());
     EXPECT_FALSE(checkWith(report, "initialisation", "USB port 1 (1001) opened").is_null());
@@ -66,7 +74,7 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
         if (setting["key"] == "ComBaud") {
             EXPECT_EQ(setting["value"], 9600);
             EXPECT_EQ(setting["text"], "9600");
-            EXPECT_EQ(setting["source"], platform::nativePath(device + "\\config.ini"));
+            EXPECT_EQ(setting["source"], config);
         } else {
             EXPECT_EQ(setting["source"], "default") << setting.dump();
         }
@@ -263,9 +271,14 @@ void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenSiteTest : public DoctorTest, public ::testing::WithParamInterface<SiteCase> {};
 
-std::string withPlaces(std::string text, const std::string& root) {
-    const std::pair<std::string, std::string> places[] = {
-        {"<device>", platform::nativePath(root + "\\hardware\\VORN")}, {"<root>", root}};
+struct Places {
+    std::string root = shownInHost();
+    std::string device = shownInHost("hardware/VORN");
+};
+
+std::string withPlaces(std::string text, const Places& shown) {
+    const std::pair<std::string, std::string> places[] = {{"<device>", shown.device},
+                                                          {"<root>", shown.root}};
     for (const auto& [name, value] : places) {
         for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
             text.replace(at, name.size(), value);
@@ -276,7 +289,7 @@ std::string withPlaces(std::string text, const std::string& root) {
 
 TEST_P(BrokenSiteTest, NamesTheCauseWithWhatToDo) {
     const SiteCase& c = GetParam();
-    const std::string root = platform::nativePath(platform::currentDirectory());
+    const Places root;  // before arrange, which may change the current folder
     c.arrange(workspace);
     const Json report = doctor(c.status);
     EXPECT_EQ(report["ok"], c.status == kExitOk);
@@ -504,7 +517,7 @@ const SiteCase kBrokenSites[] = {
     {"RunFromTools",
      [](DeviceWorkspace& site) {
          std::filesystem::create_directory(site.root() / "tools");
-         platform::changeDirectory((site.root() / "tools").string());
+         platform::changeDirectory(systemPath(site.root() / "tools"));
      },
      kExitInitFailed,
      43,

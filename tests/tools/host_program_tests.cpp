@@ -142,7 +142,7 @@ TEST_P(PhotoTest, SaysWhetherThePhotoWasMovedAndWhyNot) {
     writeFile(notABitmap, "not a picture\n");
     std::string scenario = c.scenario;
     if (scenario == "photo_path = <text file>\n") {
-        scenario = "photo_path = " + notABitmap.string() + "\n";
+        scenario = "photo_path = " + systemPath(notABitmap) + "\n";
     }
     useCards(kIdentityCard + scenario);
     if (c.img != ImgFolder::Present) std::filesystem::remove_all(workspace.imgDirectory());
@@ -488,12 +488,12 @@ TEST_F(HostProgramTest, PortsWithoutAnAnswerOrWithoutALibraryEndsWithStatus2) {
 
 TEST_F(HostProgramTest, RootOptionWorksFromAnotherFolderAndEverythingIsUndone) {
     useCards(kIdentityCard);
-    const std::string elsewhere = std::filesystem::temp_directory_path().string();
+    const std::string elsewhere = systemPath(std::filesystem::temp_directory_path());
     ASSERT_TRUE(platform::changeDirectory(elsewhere));
     const std::string before = platform::currentDirectory();
 
     const Json read =
-        runJson({"--root", workspace.root().string(), "read", "--type", "id"}, kExitOk);
+        runJson({"--root", systemPath(workspace.root()), "read", "--type", "id"}, kExitOk);
     EXPECT_EQ(read["photo_exists"], true);
     EXPECT_TRUE(std::filesystem::exists(workspace.resolve(kIdentityPhotoName)));
 
@@ -504,7 +504,7 @@ TEST_F(HostProgramTest, RootOptionWorksFromAnotherFolderAndEverythingIsUndone) {
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front(), "VRN_Init(1001,115200) = 1");
     EXPECT_EQ(trace.back(), "VRN_Close(1001) = 1");
-    platform::changeDirectory(workspace.root().string());
+    platform::changeDirectory(systemPath(workspace.root()));
 }
 
 TEST_F(HostProgramTest, FolderOptionNamesTheDeviceFolder) {
@@ -540,7 +540,7 @@ TEST_P(LanguageTest, MessagesFollowLanguageAndTranslationOptions) {
     const LanguageCase& c = GetParam();
     const auto table = workspace.root() / "translations.ini";
     writeFile(table, "[.\\hardware_VORN]\n312=" + kTranslatedText + "\n");
-    std::vector<std::string> args = {"--translations", table.string(), "read", "--type", "em"};
+    std::vector<std::string> args = {"--translations", systemPath(table), "read", "--type", "em"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Json read = runJson(args, kExitNoCard);
     ASSERT_EQ(read["messages"].size(), 1u);
@@ -566,7 +566,7 @@ TEST_F(HostProgramTest, MessageCodeComesFromTextAndFlagsTogether) {
     const auto table = workspace.root() / "same.ini";
     writeFile(table, "[.\\hardware_VORN]\n43=Reader trouble\n130=Reader trouble\n");
     const Json failed =
-        runJson({"--translations", table.string(), "--translate", "info"}, kExitInitFailed);
+        runJson({"--translations", systemPath(table), "--translate", "info"}, kExitInitFailed);
     ASSERT_EQ(failed["messages"].size(), 1u);
     EXPECT_EQ(failed["messages"][0]["code"], 130);
     EXPECT_TRUE(contains(last.err, "message 130 [flags 0]: Reader trouble\n")) << last.err;
@@ -598,7 +598,7 @@ TEST_P(InitFailureTest, ReportsTheFailureAndRunsNoCommand) {
     std::filesystem::create_directories(folder);
     std::vector<std::string> args;
     for (const std::string& option : c.options) {
-        args.push_back(option == "<folder>" ? folder.string() : option);
+        args.push_back(option == "<folder>" ? systemPath(folder) : option);
     }
     args.insert(args.end(), {"read", "--type", "em"});
     const Json failed = runJson(args, kExitInitFailed);
