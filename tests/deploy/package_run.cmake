@@ -82,35 +82,10 @@ function(check_layout host)
   endif()
 endfunction()
 
-# The folder that a path in a packaged page names, in `folder`, with `/`;
-# empty when the text is not a path of the host folder. The path comes with
-# `|` for each backslash, which a CMake list would take as an escape. Paths
-# of the host folder are written with backslashes, relative to it
-# (`tools\tracing\`, `.\hardware\<device folder>\ThirdInOne.dll`). Not paths
-# of the host folder: a site's own folders (a drive, a placeholder such as
-# `<host>\` in front), build folders (`build\...`), the source tree's paths
-# (forward slashes), and names that are neither a folder (a trailing
-# backslash) nor a file (an extension), such as a message file key.
-function(named_folder text folder)
-  set(${folder} "" PARENT_SCOPE)
-  string(REGEX REPLACE "[.,:;!?*]+$" "" path "${text}")
-  if(path MATCHES "^(@|[A-Za-z]:|[|]|%|build[|])" OR path MATCHES "/")
-    return()
-  endif()
-  string(REGEX REPLACE "^([.][|])+" "" path "${path}")
-  if(path MATCHES "^(.+)[|]$")
-    # A folder.
-  elseif(NOT path MATCHES "^(.+)[|][^|]*[.][A-Za-z0-9*]+$")
-    # A name, or a file at the top of the host folder.
-    return()
-  endif()
-  string(REPLACE "|" "/" path "${CMAKE_MATCH_1}")
-  set(${folder} "${path}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/guide_paths.cmake)
 
 # Every packaged page opens in Notepad (Windows line ends), and every folder
-# of the host folder that a page names is in the package. INI examples are
-# left out: their values are the site's own (a folder it makes).
+# of the host folder that a page names is in the package.
 function(check_guide host)
   file(GLOB pages ${host}/docs/*.md)
   list(APPEND pages ${host}/README.txt)
@@ -126,19 +101,9 @@ function(check_guide host)
     endif()
 
     file(READ ${page} text)
-    string(REGEX REPLACE "```ini\n[^`]*```" "" text "${text}")
-    # `\|` is a table cell's escaped bar, not a path.
-    string(REPLACE "\\|" "|" text "${text}")
-    # Within a path, the device folder is the packaged one; a placeholder
-    # elsewhere is the site's own folder, marked @.
-    string(REGEX REPLACE "\\\\<(device folder|folder)>" "\\\\VORN" text "${text}")
-    string(REGEX REPLACE "<[^<>\n]*>" "@" text "${text}")
-    string(REPLACE "|" " " text "${text}")
-    string(REPLACE "\\" "|" text "${text}")
-    string(REGEX MATCHALL "[^] \t\n`\"'(),;[]*[|][^] \t\n`\"'(),;[]*" paths "${text}")
-    foreach(path IN LISTS paths)
-      named_folder("${path}" folder)
-      if(folder AND NOT IS_DIRECTORY "${host}/${folder}")
+    folders_named("${text}" folders paths)
+    foreach(folder path IN ZIP_LISTS folders paths)
+      if(NOT IS_DIRECTORY "${host}/${folder}")
         string(REPLACE "|" "\\" path "${path}")
         string(APPEND faults "\n  ${name} names ${path}: the package has no ${folder}")
       endif()
