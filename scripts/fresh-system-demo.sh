@@ -17,6 +17,10 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "fresh-system demo: skipped: it needs root (debootstrap, chroot and mounts)"
   exit 0
 fi
+if ! command -v debootstrap >/dev/null 2>&1; then
+  echo "fresh-system demo: debootstrap is missing: bash scripts/install-deps.sh tests" >&2
+  exit 1
+fi
 
 suite=bookworm
 default_mirror=http://deb.debian.org/debian
@@ -43,23 +47,28 @@ machine_mirror() {
   echo "${mirror:-$default_mirror}"
 }
 
-mkdir -p build
-work="$(mktemp -d "$source_dir/build/fresh-system.XXXXXX")"
-root="$work/root"
-
-# Every mount below the work folder, deepest first, then the folder itself;
-# rm stays on this file system, so a mount that would not go is left alone.
-clean_up() {
-  local target
+# Undoes every mount below a work folder, deepest first, then removes the
+# folder; rm stays on this file system, so a mount that would not go is
+# left alone.
+remove_work_folder() {
+  local folder="$1" target
   awk '{ print $2 }' /proc/mounts | while read -r target; do
     target="$(printf '%b' "$target")"
-    case "$target" in "$work"/*) echo "$target" ;; esac
+    case "$target" in "$folder"/*) echo "$target" ;; esac
   done | sort -r | while read -r target; do
     umount "$target" 2>/dev/null || umount -l "$target" || true
   done
-  rm -rf --one-file-system "$work" || true
+  rm -rf --one-file-system "$folder" || true
 }
-trap clean_up EXIT
+
+mkdir -p build
+# What a run that was killed left behind.
+for old in build/fresh-system.*; do
+  [ -d "$old" ] && remove_work_folder "$source_dir/$old"
+done
+work="$(mktemp -d "$source_dir/build/fresh-system.XXXXXX")"
+root="$work/root"
+trap 'remove_work_folder "$work"' EXIT
 trap 'exit 130' INT TERM
 
 mirror="$(machine_mirror)"
