@@ -68,6 +68,7 @@ include(CPack)
 # target below has built its modules, and `package` has built everything.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 add_custom_target(vorn_package
-                  COMMAND ${CMAKE_CPACK_COMMAND} --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
+                  COMMAND ${CMAKE_CPACK_COMMAND} -C $<CONFIG>
+                          --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
                   WORKING_DIRECTORY ${PROJECT_BINARY_DIR} USES_TERMINAL VERBATIM)
 add_dependencies(vorn_package hardware_VORN vorn_host_tool vorn_host vorn_tracing_library)
