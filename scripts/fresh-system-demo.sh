@@ -87,7 +87,9 @@ for settings in /etc/apt/apt.conf /etc/apt/apt.conf.d/*; do
   [ -f "$settings" ] && grep -qi '^[[:space:]]*Acquire' "$settings" &&
     cp "$settings" "$root/etc/apt/apt.conf.d/"
 done
-cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
+for resolution in /etc/resolv.conf /etc/hosts; do
+  [ -e "$resolution" ] && cp -L "$resolution" "$root/etc/"
+done
 
 commit="$(git rev-parse HEAD)"
 git clone --quiet --no-hardlinks "$source_dir" "$root/root/hardware_VORN"
