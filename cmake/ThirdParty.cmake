@@ -9,8 +9,8 @@ find_path(VORN_CLI11_INCLUDE CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH
 find_path(VORN_NLOHMANN_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_DEFAULT_PATH
           NO_CMAKE_FIND_ROOT_PATH)
 if(NOT VORN_CLI11_INCLUDE OR NOT VORN_NLOHMANN_JSON_INCLUDE)
-  message(FATAL_ERROR "CLI11 and nlohmann/json are needed: apt-get install libcli11-dev "
-                      "nlohmann-json3-dev")
+  # The command that installs what the demo needs, these two among it.
+  message(FATAL_ERROR "CLI11 and nlohmann/json are needed: bash scripts/install-deps.sh demo")
 endif()
 
 set(VORN_THIRD_PARTY_INCLUDE ${PROJECT_BINARY_DIR}/third_party/include)

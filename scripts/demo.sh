@@ -28,21 +28,11 @@ esac
 
 card_types=(em mifare id)
 scenario=demo/hardware/VORN/scenario.txt
-# The presets configure the test suites too, so GoogleTest is needed.
-packages=(cmake ninja-build g++ libgtest-dev)
-win32_packages=(g++-mingw-w64-i686 wine wine32:i386 googletest)
-declare -A package_command=([cmake]=cmake [ninja-build]=ninja [g++]=g++)
 
 install_missing_packages() {
-  local wanted=("${packages[@]}")
-  [ "$mode" = win32 ] && wanted+=("${win32_packages[@]}")
-  local missing=()
-  for package in "${wanted[@]}"; do
-    local command="${package_command[$package]:-}"
-    if [ -n "$command" ] && command -v "$command" >/dev/null 2>&1; then continue; fi
-    missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] || scripts/install-deps.sh "${missing[@]}"
+  local purposes=(demo)
+  [ "$mode" = win32 ] && purposes+=(win32-demo)
+  scripts/install-deps.sh "${purposes[@]}"
 }
 
 run_native() {
@@ -89,7 +79,8 @@ run_win32() {
   export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
   cmake --preset win32
-  cmake --build --preset win32 --target package
+  # The package's modules and the simulated reader, not the suites.
+  cmake --build --preset win32 --target vorn_package vorn_simulated_reader
 
   local package
   package="$(ls -t "$build_dir"/hardware_VORN-*-win32.zip | head -n 1)"

@@ -1,25 +1,57 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian 12 machine, and
-# only what is missing. With package names as arguments, installs just those
-# (scripts/demo.sh does so). Needs root, or sudo, when something is missing;
-# without either it says what to run as root and stops.
+# Installs what a purpose needs on a Debian 12 machine, and only what is
+# missing. This is the one list of the project's packages: a new dependency
+# is added here, to the purpose that needs it.
+#
+#   bash scripts/install-deps.sh [PURPOSE...]
+#
+#   demo        bash scripts/demo.sh: the plug-in, the simulated reader and
+#               vorn-host, built natively (the presets configure the suites
+#               too, so GoogleTest is in it)
+#   win32-demo  bash scripts/demo.sh --win32, on top of demo: the MinGW-w64
+#               compiler, 32-bit wine and GoogleTest's sources
+#   tests       bash scripts/test.sh, on top of both demos: the benchmarks,
+#               valgrind, clang's fuzzing runtime, debootstrap for the
+#               fresh-system run, and the zh_CN.UTF-8 locale (the Windows
+#               suites run under code page 936)
+#
+# Without a purpose: all three. Needs root, or sudo, when something is
+# missing; without either it says what to run as root and stops.
 set -euo pipefail
 
-native_packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev valgrind clang
-                 libclang-rt-14-dev libcli11-dev nlohmann-json3-dev)
-win32_packages=(g++-mingw-w64-i686 wine wine32:i386 googletest)
+purposes=(demo win32-demo tests)
+declare -A packages_for=(
+  [demo]="cmake ninja-build g++ libgtest-dev libcli11-dev nlohmann-json3-dev"
+  [win32-demo]="g++-mingw-w64-i686 wine wine32:i386 googletest"
+  [tests]="libbenchmark-dev valgrind clang libclang-rt-14-dev debootstrap locales"
+)
+# The locale that the tests purpose generates, as locale.gen names it.
+chinese_locale="zh_CN.UTF-8 UTF-8"
 
-if [ $# -gt 0 ]; then
-  wanted=("$@")
-else
-  wanted=("${native_packages[@]}" "${win32_packages[@]}")
-fi
+wanted_purposes=("$@")
+[ ${#wanted_purposes[@]} -gt 0 ] || wanted_purposes=("${purposes[@]}")
+
+wanted=()
+needs_locale=false
+for purpose in "${wanted_purposes[@]}"; do
+  if [ -z "${packages_for[$purpose]+set}" ]; then
+    echo "install-deps: unknown purpose '$purpose'; purposes: ${purposes[*]}" >&2
+    exit 2
+  fi
+  read -ra listed <<<"${packages_for[$purpose]}"
+  wanted+=("${listed[@]}")
+  [ "$purpose" = tests ] && needs_locale=true
+done
 
 missing=()
 for package in "${wanted[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# locale -a writes zh_CN.utf8 for zh_CN.UTF-8.
+if "$needs_locale" && locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  needs_locale=false
+fi
+[ ${#missing[@]} -eq 0 ] && ! "$needs_locale" && exit 0
 
 needs_i386=false
 for package in "${missing[@]}"; do
@@ -29,23 +61,43 @@ if "$needs_i386" && dpkg --print-foreign-architectures | grep -qx i386; then
   needs_i386=false
 fi
 
+locale_commands=(
+  "sed -i 's/^# *\\($chinese_locale\\)\$/\\1/' /etc/locale.gen"
+  "grep -qxF '$chinese_locale' /etc/locale.gen || echo '$chinese_locale' >>/etc/locale.gen"
+  "locale-gen"
+)
+
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
     {
-      echo "install-deps: these packages are missing: ${missing[*]}"
+      [ ${#missing[@]} -gt 0 ] && echo "install-deps: these packages are missing: ${missing[*]}"
+      "$needs_locale" && echo "install-deps: the locale ${chinese_locale%% *} is missing"
       echo "install-deps: there is no sudo here; please run as root:"
-      "$needs_i386" && echo "  dpkg --add-architecture i386"
-      echo "  apt-get update"
-      echo "  env DEBIAN_FRONTEND=noninteractive apt-get install -y ${missing[*]}"
+      if [ ${#missing[@]} -gt 0 ]; then
+        "$needs_i386" && echo "  dpkg --add-architecture i386"
+        echo "  apt-get update"
+        echo "  env DEBIAN_FRONTEND=noninteractive apt-get install -y ${missing[*]}"
+      fi
+      if "$needs_locale"; then
+        printf '  %s\n' "${locale_commands[@]}"
+      fi
     } >&2
     exit 1
   fi
   as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
-"$needs_i386" && "${as_root[@]}" dpkg --add-architecture i386
-"${as_root[@]}" apt-get update -qq
-# sudo resets the environment, so the variable goes through env.
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "$needs_i386" && "${as_root[@]}" dpkg --add-architecture i386
+  "${as_root[@]}" apt-get update -qq
+  # sudo resets the environment, so the variable goes through env.
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+if "$needs_locale"; then
+  echo "Generating the locale ${chinese_locale%% *}"
+  for command in "${locale_commands[@]}"; do
+    "${as_root[@]}" sh -c "$command"
+  done
+fi

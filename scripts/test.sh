@@ -2,11 +2,12 @@
 # Builds the four configurations and runs every suite: native, native under
 # AddressSanitizer and UndefinedBehaviorSanitizer, native under
 # ThreadSanitizer, and 32-bit Windows under wine (with the package test).
-# Then the Windows demo, the memory check and the bounded fuzzing, when
-# present.
+# Then the Windows demo, the README's first command on a fresh Debian 12
+# (as root only), the memory check and the bounded fuzzing, when present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Everything: both demos' packages and the tests' own.
 scripts/install-deps.sh
 
 export WINEDEBUG=-all
@@ -25,6 +26,9 @@ done
 # tells people to run it.
 echo "=== scripts/demo.sh --win32 ==="
 scripts/demo.sh --win32
+
+echo "=== scripts/fresh-system-demo.sh: bash scripts/demo.sh on a fresh Debian 12 ==="
+scripts/fresh-system-demo.sh
 
 for extra in scripts/memcheck.sh scripts/fuzz.sh; do
   if [ -x "$extra" ]; then
