@@ -2,7 +2,7 @@
 # Paths of the host folder are written with backslashes, relative to it:
 # `tools\tracing\`, `.\hardware\<device folder>\ThirdInOne.dll`. Not paths
 # of the host folder: a site's own folders (a drive, a placeholder such as
-# `<host>\` in front), build folders (`build\...`), the source tree's paths
+# `<host>\` or `…\` in front), build folders (`build\...`), the source tree's paths
 # (forward slashes), names that are neither a folder (a trailing backslash)
 # nor a file (an extension), such as a message file key, and the values of
 # INI examples, which are the site's own (a folder it makes).
@@ -13,7 +13,7 @@
 function(named_folder text folder)
   set(${folder} "" PARENT_SCOPE)
   string(REGEX REPLACE "[.,:;!?*]+$" "" path "${text}")
-  if(path MATCHES "^(@|[A-Za-z]:|[|]|%|build[|])" OR path MATCHES "/")
+  if(path MATCHES "^(@|[A-Za-z]:|[|]|%|build[|]|…)" OR path MATCHES "/")
     return()
   endif()
   string(REGEX REPLACE "^([.][|])+" "" path "${path}")

@@ -21,6 +21,7 @@ set(cases
   "say `C:\\sdk\\vorn-host\\host\\`, or `\\\\server\\share\\`"       "-"
   "`<current folder of the host>\\`"                                "-"
   "`%APPDATA%\\host\\`"                                             "-"
+  "`cannot enter root folder …\\???:` from doctor"                 "-"
   "lands in `build\\msvc-win32\\bin\\tracing\\`"                    "-"
   "see `readers/tracing/README.md` and `/tmp/x/一卡通\\hardware/VORN`" "-"
   "| `read --type em\\|mifare\\|id` | the typed read |"             "-"
