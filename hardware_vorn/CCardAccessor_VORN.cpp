@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <optional>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/messages.h"
 #include "hardware_vorn/reader_state.h"
 #include "hardware_vorn/reading/beep.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = vorn::ReaderLock;
 
 constexpr HW_FUNCTION kEnabledFunctions[] = {HW_FUNC_READ_CARD_NUMBER, HW_FUNC_READ_ID_2ND,
                                              HW_FUNC_BEEP, HW_FUNC_READ_PHOTO};
@@ -89,7 +89,7 @@ std::string CCardAccessor_VORN::getDeviceUniqueID(bool /*refresh*/) { return std
 bool CCardAccessor_VORN::initialize_impl() {
     vorn::OpenOutcome outcome;
     {
-        Lock hold(vorn::readerState().lock);
+        Lock hold(vorn::readerState());
         outcome = vorn::openConnection(vorn::readerState().connection, deviceFolder,
                                        getDevConfigFile(deviceFolder), openPort);
     }
@@ -100,13 +100,14 @@ bool CCardAccessor_VORN::initialize_impl() {
 }
 
 void CCardAccessor_VORN::terminate_impl() {
-    Lock hold(vorn::readerState().lock);
+    Lock hold(vorn::readerState());
     vorn::closeConnection(vorn::readerState().connection);
+    vorn::log::stop();
 }
 
 int CCardAccessor_VORN::beep(int length) {
     vorn::ReaderState& state = vorn::readerState();
-    Lock hold(state.lock);
+    Lock hold(state);
     // Read at the first call, whatever its length.
     const unsigned int enabled = vorn::onceValue(state.beepEnabled, [this] {
         return vorn::readSetting(vorn::kBeepEnabled, deviceConfigFile(*this));
@@ -136,7 +137,7 @@ int CCardAccessor_VORN::read(std::string& data, int block, bool /*check*/,
                              unsigned int /*length*/, std::string* /*error*/) {
     if (!vorn::asksForCardNumber(block)) return kFailure;
     vorn::ReaderState& state = vorn::readerState();
-    Lock hold(state.lock);
+    Lock hold(state);
     // Nothing found, or nothing to ask: argument 1 is cleared either way.
     data = vorn::pollCardNumber(readContext(*this, state.readEventSwitch));
     return data.empty() ? kFailure : kSuccess;
@@ -146,7 +147,7 @@ int CCardAccessor_VORN::write(std::uint8_t /*sector*/, std::string& /*data*/, in
                               bool /*check*/, std::uint8_t* /*key*/, std::uint8_t* in,
                               unsigned int /*length*/, std::string* /*error*/) {
     vorn::ReaderState& state = vorn::readerState();
-    Lock hold(state.lock);
+    Lock hold(state);
     return vorn::writeBlock(state.connection.api, block, in) ? kSuccess : kFailure;
 }
 
@@ -172,7 +173,7 @@ bool CCardAccessor_VORN::readCard(std::vector<std::string>& fields, HW_CARD_TYPE
     bool found = false;
     {
         vorn::ReaderState& state = vorn::readerState();
-        Lock hold(state.lock);
+        Lock hold(state);
         found =
             !vorn::readTypedCard(readContext(*this, state.readCardEventSwitch), fields, cardType)
                  .empty();

@@ -16,11 +16,14 @@ namespace vorn {
 using OnceSetting = std::optional<unsigned int>;
 
 struct ReaderState {
+    ReaderState();
+
     // Held by every operation that reaches the vendor library or these
     // records, so calls from several host threads take turns on the one
     // link. Recursive: an event listener or a message box that calls back
     // into the reader on the same thread goes on.
     std::recursive_mutex lock;
+    int holds = 0;  // nesting of the lock on the thread that holds it
     Connection connection;
     OnceSetting beepEnabled;
     OnceSetting readCardEventSwitch;  // readCard's copy of notify_2nd_read_event
@@ -30,6 +33,20 @@ struct ReaderState {
 // The one state of this load of the plug-in. The registrar builds it before
 // the reader, so it outlives the reader.
 ReaderState& readerState();
+
+// The reader-wide lock for one operation. When the thread's outermost hold
+// ends, the lock is released and then the log lines the operation noted are
+// written.
+class ReaderLock {
+  public:
+    explicit ReaderLock(ReaderState& state);
+    ~ReaderLock();
+    ReaderLock(const ReaderLock&) = delete;
+    ReaderLock& operator=(const ReaderLock&) = delete;
+
+  private:
+    ReaderState& state_;
+};
 
 template <typename Fill>
 unsigned int onceValue(OnceSetting& setting, Fill fill) {

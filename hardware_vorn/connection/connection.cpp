@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "hardware_vorn/connection/port_discovery.h"
+#include "hardware_vorn/diagnostics/plugin_log.h"
 
 namespace vorn {
 
@@ -11,6 +12,7 @@ namespace {
 void closeOpenPort(Connection& connection) {
     OpenPort& port = connection.port;
     if (!port.open) return;
+    log::note(log::Level::Decisions, "port-closed", "port", port.port);
     if (VRN_Close_t close = connection.api.close()) close(port.port);
     releasePort(port.port);
     port = OpenPort{};
@@ -29,13 +31,22 @@ void recordOpenPort(Connection& connection, int port, int& devicePort) {
     connection.settings.ComPort = port;
     devicePort = port;
     connection.port = OpenPort{true, port};
+    log::note(log::Level::Decisions, "port-opened", "port", port);
     claimPort(port);
+}
+
+// This initialisation's log: its level from the configuration file, its
+// file in the device folder.
+void startLog(const std::string& deviceFolder, const std::string& configFile) {
+    const auto level = static_cast<std::int32_t>(readSetting(kLogLevel, configFile));
+    log::start(log::levelFromSetting(level), deviceFolderPath(deviceFolder));
 }
 
 }  // namespace
 
 OpenOutcome openConnection(Connection& connection, const std::string& deviceFolder,
                            const std::string& configFile, int& devicePort) {
+    startLog(deviceFolder, configFile);
     loadReaderSettings(configFile, connection.settings);
     // A repeated initialisation starts from nothing held.
     closeConnection(connection);
@@ -43,6 +54,7 @@ OpenOutcome openConnection(Connection& connection, const std::string& deviceFold
     const auto fixedPort = static_cast<std::int32_t>(readSetting(kFixedPort, configFile));
     const std::optional<int> port = findAnsweringPort(connection, fixedPort);
     if (!port) {
+        log::note(log::Level::Failures, "no-port-answered", "fix", fixedPort);
         unbindVendorLibrary(connection.api);
         return OpenOutcome::NoPortAnswered;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
+
 namespace vorn {
 
 namespace {
@@ -14,17 +16,29 @@ bool VendorApi::bound() const {
            std::all_of(entries.begin(), entries.end(), [](platform::Entry e) { return e; });
 }
 
+std::string deviceFolderPath(const std::string& deviceFolder) {
+    return kHardwareFolder + deviceFolder;
+}
+
 std::string vendorLibraryPath(const std::string& deviceFolder) {
-    return kHardwareFolder + deviceFolder + kVendorLibraryFile;
+    return deviceFolderPath(deviceFolder) + kVendorLibraryFile;
 }
 
 bool bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
-    api.library = platform::loadLibrary(vendorLibraryPath(deviceFolder));
+    const std::string path = vendorLibraryPath(deviceFolder);
+    api.library = platform::loadLibrary(path);
+    if (api.library == nullptr) log::note(log::Level::Failures, "library-not-loaded", "path", path);
     // Every name is looked up, even after a missing one.
     for (int i = 0; i < vendor::kEntryCount; ++i) {
         api.entries[i] = platform::findEntry(api.library, vendor::kEntryNames[i]);
+        if (api.library != nullptr && api.entries[i] == nullptr) {
+            log::note(log::Level::Failures, "entry-missing", "entry", vendor::kEntryNames[i]);
+        }
     }
-    if (api.bound()) return true;
+    if (api.bound()) {
+        log::note(log::Level::Decisions, "library-bound", "path", path);
+        return true;
+    }
     // A library missing an entry is not kept loaded.
     unbindVendorLibrary(api);
     return false;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
+
 namespace vorn {
 
 namespace {
@@ -12,16 +14,25 @@ std::optional<std::string> lookUpNumberCard(const VendorApi& api, NumberCard kin
     CardLookupBuffer buffer{};
     std::uint8_t status = 0;
     const int mode = kind == NumberCard::Em ? vendor::kLookupModeEm : vendor::kLookupModeMifare;
-    if (api.lookupCard()(mode, buffer.bytes, &status) == 0) return std::nullopt;
+    const int answer = api.lookupCard()(mode, buffer.bytes, &status);
+    log::note(log::Level::Steps, "vendor-lookup", "mode", mode, "answer", answer);
+    if (answer == 0) return std::nullopt;
     return kind == NumberCard::Em ? emCardNumber(buffer) : mifareCardNumber(buffer);
 }
 
 bool readIdentityCard(const VendorApi& api, IdentityReadBuffer& buffer) {
     std::memset(buffer.bytes, 0, sizeof buffer.bytes);
-    return api.readMefire()(vendor::kReadIdentityCard, buffer.bytes) > 0;
+    const int result = api.readMefire()(vendor::kReadIdentityCard, buffer.bytes);
+    log::note(log::Level::Steps, "vendor-read-identity", "result", result);
+    return result > 0;
 }
 
-void resetReader(const VendorApi& api) { api.gtReset()(); }
+void resetReader(const VendorApi& api) {
+    log::note(log::Level::Steps, "vendor-reset");
+    api.gtReset()();
+}
+
+const char* numberCardName(NumberCard kind) { return kind == NumberCard::Em ? "EM" : "Mifare"; }
 
 int successBeepLength(const ReaderSettings& settings) {
     return static_cast<int>(static_cast<std::uint32_t>(settings.BeepTime) & kBeepLengthMask);

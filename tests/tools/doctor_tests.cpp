@@ -57,7 +57,7 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
     EXPECT_FALSE(checkWith(report, "initialisation", "USB port 1 (1001) opened").is_null());
 
     // Every setting in effect, with where it comes from.
-    ASSERT_EQ(report["settings"].size(), 14u);
+    ASSERT_EQ(report["settings"].size(), 15u);
     for (const Json& setting : report["settings"]) {
         if (setting["key"] == "ComBaud") {
             EXPECT_EQ(setting["value"], 9600);
