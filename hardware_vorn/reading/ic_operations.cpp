@@ -54,8 +54,9 @@ bool writeBlock(const VendorApi& api, int block, std::uint8_t* data) {
     }
     // The block number and the answer; never the data.
     const int answer = api.writeMefire()(block, data);
-    log::note(answer == kWritten ? log::Level::Decisions : log::Level::Failures, "write", "block",
-              block, "answer", answer);
+    log::note(answer == kWritten ? log::Level::Decisions : log::Level::Failures,
+              answer == kWritten ? "block-written" : "write-failed", "block", block, "answer",
+              answer);
     return answer == kWritten;
 }
 

@@ -7,10 +7,13 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/services.h"
+#include "log_lines.h"
 #include "plugin_fixture.h"
 
 namespace vorn_test {
@@ -72,6 +75,40 @@ TEST_F(ThreadTest, ReadsBeepsAndPhotoNamesFromFourThreads) {
     for (const std::string& line : workspace.trace()) {
         EXPECT_EQ(line.rfind("VRN_", 0), 0u) << line;
     }
+}
+
+// The log of four threads that read, poll, beep and write at once, at its
+// most detailed level: every line of the file, and of the previous one when
+// it filled, is whole.
+TEST_F(ThreadTest, FourThreadsWriteOnlyWholeLogLines) {
+    workspace.writeConfig("[log]\nlevel=3\n");
+    ASSERT_TRUE(initializeAndClear());
+    std::uint8_t block[16] = {};
+    runTogether({
+        [&] {
+            std::vector<std::string> fields;
+            reader2nd().readCard(fields, HW_CARD_ID_2ND, false, 0);
+        },
+        [&] {
+            std::string number;
+            ic().read(number, kAskForNumber, false, nullptr, nullptr, 0, nullptr);
+        },
+        [&] { device().beep(300); },
+        [&] {
+            std::string unused;
+            ic().write(0, unused, 4, false, nullptr, block, 16, nullptr);
+        },
+    });
+    device().terminate();
+
+    std::set<unsigned long> threads;
+    for (const char* file : {vorn::log::kFileName, vorn::log::kPreviousFileName}) {
+        for (const LogLine& line : logLines(workspace.deviceDirectory() / file)) {
+            threads.insert(line.thread);
+        }
+    }
+    // The four workers, and this thread's initialisation and termination.
+    EXPECT_EQ(threads.size(), 5u);
 }
 
 // The reader is busy with its own call while a listener or a box calls back
