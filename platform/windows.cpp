@@ -83,8 +83,8 @@ std::string absolutePath(const std::string& path) {
 
 FileHandle openForAppend(const std::string& path, bool truncate) {
     // FILE_APPEND_DATA: every write goes to the end. Emptying the file
-    // needs write access.
-    const DWORD access = truncate ? GENERIC_WRITE : FILE_APPEND_DATA;
+    // needs write access; its size needs the attributes.
+    const DWORD access = FILE_READ_ATTRIBUTES | (truncate ? GENERIC_WRITE : FILE_APPEND_DATA);
     HANDLE file = ::CreateFileA(
         path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

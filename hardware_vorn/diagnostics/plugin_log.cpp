@@ -103,15 +103,19 @@ LogState& state() {
     return log;
 }
 
-// Called with queueing held.
-void push(LogState& log, Entry entry) {
-    log.queue.push_back(std::move(entry));
-    detail::linesPending.store(true, std::memory_order_release);
+// Called with queueing held. Out of memory, the entry is dropped: the log
+// never fails an operation.
+void push(LogState& log, Entry::Kind kind, std::string&& text) noexcept {
+    try {
+        log.queue.push_back(Entry{kind, std::move(text)});
+        detail::linesPending.store(true, std::memory_order_release);
+    } catch (...) {
+    }
 }
 
 void closeWantedFile(LogState& log) {
     if (!log.fileWanted) return;
-    push(log, Entry{Entry::Kind::Close, std::string()});
+    push(log, Entry::Kind::Close, std::string());
     log.fileWanted = false;
 }
 
@@ -139,7 +143,13 @@ void start(Level level, const std::string& deviceFolderPath) {
         closeWantedFile(log);
         detail::currentLevel.store(static_cast<int>(level), std::memory_order_relaxed);
         if (level == Level::Off) return;
-        push(log, Entry{Entry::Kind::Open, deviceFolderPath});
+        std::string folder;
+        try {
+            folder = deviceFolderPath;
+        } catch (...) {
+            return;
+        }
+        push(log, Entry::Kind::Open, std::move(folder));
         log.fileWanted = true;
     }
     note(Level::Failures, "log-started", "level", static_cast<int>(level));
@@ -195,19 +205,23 @@ void queueLine(Level level, const char* kind, const std::string& pairs) {
     std::lock_guard<std::mutex> hold(log.queueing);
     // A line noted after the level changed belongs to no file.
     if (!log.fileWanted) return;
-    push(log, Entry{Entry::Kind::Line, std::move(line)});
+    push(log, Entry::Kind::Line, std::move(line));
 }
 
-void writeQueued() {
-    LogState& log = state();
-    std::lock_guard<std::mutex> writing(log.writing);
-    std::vector<Entry> entries;
-    {
-        std::lock_guard<std::mutex> hold(log.queueing);
-        entries.swap(log.queue);
-        linesPending.store(false, std::memory_order_release);
+// Called from the reader lock's destructor: nothing may leave it.
+void writeQueued() noexcept {
+    try {
+        LogState& log = state();
+        std::lock_guard<std::mutex> writing(log.writing);
+        std::vector<Entry> entries;
+        {
+            std::lock_guard<std::mutex> hold(log.queueing);
+            entries.swap(log.queue);
+            linesPending.store(false, std::memory_order_release);
+        }
+        for (const Entry& entry : entries) log.apply(entry);
+    } catch (...) {
     }
-    for (const Entry& entry : entries) log.apply(entry);
 }
 
 }  // namespace detail

@@ -90,7 +90,7 @@ void appendPairs(std::string& out, const char* name, const Value& value, const R
 }
 
 void queueLine(Level level, const char* kind, const std::string& pairs);
-void writeQueued();
+void writeQueued() noexcept;
 
 }  // namespace detail
 
@@ -105,9 +105,13 @@ template <typename... NamesAndValues>
 void note(Level level, const char* kind, const NamesAndValues&... namesAndValues) {
     static_assert(sizeof...(NamesAndValues) % 2 == 0, "a value for every name");
     if (!on(level)) return;
-    std::string pairs;
-    detail::appendPairs(pairs, namesAndValues...);
-    detail::queueLine(level, kind, pairs);
+    // Out of memory, the line is dropped: the log never fails an operation.
+    try {
+        std::string pairs;
+        detail::appendPairs(pairs, namesAndValues...);
+        detail::queueLine(level, kind, pairs);
+    } catch (...) {
+    }
 }
 
 // Writes the lines noted so far, and opens or closes the file as start and
