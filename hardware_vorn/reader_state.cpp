@@ -12,16 +12,4 @@ ReaderState& readerState() {
     return state;
 }
 
-ReaderLock::ReaderLock(ReaderState& state) : state_(state) {
-    state_.lock.lock();
-    ++state_.holds;
-}
-
-ReaderLock::~ReaderLock() {
-    const bool outermost = --state_.holds == 0;
-    state_.lock.unlock();
-    // The operation's log lines, written once no other thread waits on them.
-    if (outermost) log::writePending();
-}
-
 }  // namespace vorn

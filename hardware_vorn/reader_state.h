@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "hardware_vorn/connection/connection.h"
+#include "hardware_vorn/diagnostics/plugin_log.h"
 
 namespace vorn {
 
@@ -39,8 +40,16 @@ ReaderState& readerState();
 // written.
 class ReaderLock {
   public:
-    explicit ReaderLock(ReaderState& state);
-    ~ReaderLock();
+    explicit ReaderLock(ReaderState& state) : state_(state) {
+        state_.lock.lock();
+        ++state_.holds;
+    }
+    ~ReaderLock() {
+        const bool outermost = --state_.holds == 0;
+        state_.lock.unlock();
+        // The operation's log lines, written once no other thread waits on them.
+        if (outermost) log::writePending();
+    }
     ReaderLock(const ReaderLock&) = delete;
     ReaderLock& operator=(const ReaderLock&) = delete;
 

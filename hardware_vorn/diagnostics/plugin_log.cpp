@@ -167,10 +167,10 @@ void prepare() { state(); }
 
 namespace detail {
 
-void appendNumber(std::string& out, long long value) { out += std::to_string(value); }
+namespace {
 
-void appendUnsigned(std::string& out, unsigned long long value) { out += std::to_string(value); }
-
+// Quoted; control characters and the quote written as \xNN, so a line stays
+// one line. Neither byte can be part of a double-byte character.
 void appendText(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
@@ -186,26 +186,59 @@ void appendText(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void appendLengths(std::string& out, const Lengths& lengths) {
-    for (std::size_t i = 0; i < lengths.texts.size(); ++i) {
+void appendLengths(std::string& out, const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i > 0) out += ',';
-        out += std::to_string(lengths.texts[i].size());
+        out += std::to_string(texts[i].size());
     }
 }
 
-void queueLine(Level level, const char* kind, const std::string& pairs) {
-    std::string line = timeAndThread();
-    line += " L";
-    line += std::to_string(static_cast<int>(level));
-    line += ' ';
-    line += kind;
-    line += pairs;
-    line += kLineEnd;
-    LogState& log = state();
-    std::lock_guard<std::mutex> hold(log.queueing);
-    // A line noted after the level changed belongs to no file.
-    if (!log.fileWanted) return;
-    push(log, Entry::Kind::Line, std::move(line));
+void appendValue(std::string& out, const Value& value) {
+    switch (value.kind) {
+        case Value::Kind::Signed:
+            out += std::to_string(value.number);
+            break;
+        case Value::Kind::Unsigned:
+            out += std::to_string(value.unsignedNumber);
+            break;
+        case Value::Kind::Text:
+            appendText(out, value.text);
+            break;
+        case Value::Kind::Lengths:
+            appendLengths(out, *value.texts);
+            break;
+    }
+}
+
+}  // namespace
+
+void queueNote(Level level, const char* kind,
+               std::initializer_list<Value> namesAndValues) noexcept {
+    try {
+        std::string line = timeAndThread();
+        line += " L";
+        line += std::to_string(static_cast<int>(level));
+        line += ' ';
+        line += kind;
+        bool isName = true;
+        for (const Value& part : namesAndValues) {
+            if (isName) {
+                line += ' ';
+                line += part.text;
+                line += '=';
+            } else {
+                appendValue(line, part);
+            }
+            isName = !isName;
+        }
+        line += kLineEnd;
+        LogState& log = state();
+        std::lock_guard<std::mutex> hold(log.queueing);
+        // A line noted after the level changed belongs to no file.
+        if (!log.fileWanted) return;
+        push(log, Entry::Kind::Line, std::move(line));
+    } catch (...) {
+    }
 }
 
 // Called from the reader lock's destructor: nothing may leave it.

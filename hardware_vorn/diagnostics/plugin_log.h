@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -58,38 +59,34 @@ namespace detail {
 extern std::atomic<int> currentLevel;
 extern std::atomic<bool> linesPending;
 
-void appendNumber(std::string& out, long long value);
-void appendUnsigned(std::string& out, unsigned long long value);
-// Quoted; control characters and the quote written as \xNN, so a line
-// stays one line. Neither byte can be part of a double-byte character.
-void appendText(std::string& out, std::string_view text);
-void appendLengths(std::string& out, const Lengths& lengths);
+// A name or a value of a note, held without a copy until it is written.
+struct Value {
+    enum class Kind { Signed, Unsigned, Text, Lengths } kind;
+    long long number = 0;
+    unsigned long long unsignedNumber = 0;
+    std::string_view text;
+    const std::vector<std::string>* texts = nullptr;
 
-template <typename T>
-void appendValue(std::string& out, const T& value) {
-    if constexpr (std::is_same_v<T, Lengths>) {
-        appendLengths(out, value);
-    } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
-        appendNumber(out, value);
-    } else if constexpr (std::is_integral_v<T>) {
-        appendUnsigned(out, value);
-    } else {
-        appendText(out, std::string_view(value));
+    template <typename T>
+    Value(const T& value) {  // NOLINT: made from every argument of note
+        if constexpr (std::is_same_v<T, Lengths>) {
+            kind = Kind::Lengths;
+            texts = &value.texts;
+        } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+            kind = Kind::Signed;
+            number = value;
+        } else if constexpr (std::is_integral_v<T>) {
+            kind = Kind::Unsigned;
+            unsignedNumber = value;
+        } else {
+            kind = Kind::Text;
+            text = std::string_view(value);
+        }
     }
-}
+};
 
-inline void appendPairs(std::string&) {}
-
-template <typename Value, typename... Rest>
-void appendPairs(std::string& out, const char* name, const Value& value, const Rest&... rest) {
-    out += ' ';
-    out += name;
-    out += '=';
-    appendValue(out, value);
-    appendPairs(out, rest...);
-}
-
-void queueLine(Level level, const char* kind, const std::string& pairs);
+// Formats and queues the line; out of memory, it is dropped.
+void queueNote(Level level, const char* kind, std::initializer_list<Value> namesAndValues) noexcept;
 void writeQueued() noexcept;
 
 }  // namespace detail
@@ -99,19 +96,12 @@ inline bool on(Level level) {
 }
 
 // One line of this kind with its name, value pairs, when the log is at level
-// or above. Values are numbers, texts or Lengths; nothing is formatted while
-// the log is below level.
+// or above. Values are numbers, texts or Lengths. Below level, a note is one
+// load and a compare: nothing is built or formatted.
 template <typename... NamesAndValues>
 void note(Level level, const char* kind, const NamesAndValues&... namesAndValues) {
     static_assert(sizeof...(NamesAndValues) % 2 == 0, "a value for every name");
-    if (!on(level)) return;
-    // Out of memory, the line is dropped: the log never fails an operation.
-    try {
-        std::string pairs;
-        detail::appendPairs(pairs, namesAndValues...);
-        detail::queueLine(level, kind, pairs);
-    } catch (...) {
-    }
+    if (on(level)) detail::queueNote(level, kind, {detail::Value(namesAndValues)...});
 }
 
 // Writes the lines noted so far, and opens or closes the file as start and

@@ -14,9 +14,7 @@ std::optional<std::string> lookUpNumberCard(const VendorApi& api, NumberCard kin
     CardLookupBuffer buffer{};
     std::uint8_t status = 0;
     const int mode = kind == NumberCard::Em ? vendor::kLookupModeEm : vendor::kLookupModeMifare;
-    const int answer = api.lookupCard()(mode, buffer.bytes, &status);
-    log::note(log::Level::Steps, "vendor-lookup", "mode", mode, "answer", answer);
-    if (answer == 0) return std::nullopt;
+    if (api.lookupCard()(mode, buffer.bytes, &status) == 0) return std::nullopt;
     return kind == NumberCard::Em ? emCardNumber(buffer) : mifareCardNumber(buffer);
 }
 
