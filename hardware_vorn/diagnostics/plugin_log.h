@@ -68,7 +68,7 @@ struct Value {
     const std::vector<std::string>* texts = nullptr;
 
     template <typename T>
-    Value(const T& value) {  // NOLINT: made from every argument of note
+    Value(const T& value) {  // implicit: one from each argument of note
         if constexpr (std::is_same_v<T, Lengths>) {
             kind = Kind::Lengths;
             texts = &value.texts;
