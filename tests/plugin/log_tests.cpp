@@ -133,6 +133,12 @@ std::set<std::string> with(std::set<std::string> kinds, std::initializer_list<co
 
 std::uint8_t gBlock[16] = {};
 
+void initialise(LogTest& t) { t.device().initialize(); }
+void initialiseWithoutReader(LogTest& t) {
+    t.workspace.removeReader();
+    t.device().initialize();
+}
+
 const Operation kOperations[] = {
     {"InitialiseAndTerminate", "", "", false,
      [](LogTest& t) {
@@ -150,24 +156,21 @@ const Operation kOperations[] = {
      "[port]\nfix=1000\n",
      "",
      false,
-     [](LogTest& t) { t.device().initialize(); },
+     initialise,
      {"log-started", "setting", "library-bound", "port-skipped", "no-port-answered",
       "message-shown"}},
     {"NoPortAnswers",
      "[Config]\nComPort=3\n[port]\nfix=5\n",
      "port = 9\n",
      false,
-     [](LogTest& t) { t.device().initialize(); },
+     initialise,
      {"log-started", "setting", "library-bound", "vendor-init", "no-port-answered",
       "message-shown"}},
     {"LibraryMissing",
      "",
      "",
      false,
-     [](LogTest& t) {
-         t.workspace.removeReader();
-         t.device().initialize();
-     },
+     initialiseWithoutReader,
      {"log-started", "setting", "library-not-loaded", "message-shown"}},
     {"EntryMissing",
      "",
@@ -183,8 +186,7 @@ const Operation kOperations[] = {
      "",
      false,
      [](LogTest& t) {
-         t.workspace.removeReader();
-         t.device().initialize();
+         initialiseWithoutReader(t);
          t.readCard(kEm);
          t.poll();
          t.write(gBlock);
