@@ -3,6 +3,7 @@
 // device folder it cannot write to, and no card data at any level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -367,6 +368,31 @@ TEST_F(LogTest, AppendsUntilTheCapThenKeepsTheFullFileAsThePreviousOne) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].kind, "log-started");
     EXPECT_EQ(lines[1].kind, "log-stopped");
+}
+
+TEST_F(LogTest, LinesGoOnWholeInTheNewFileWhenTheCapIsReachedMidway) {
+    // Room for a few lines of the initialisation, not for all of them.
+    const std::string earlier(vorn::log::kFileCap - 300, 'x');
+    writeFile(logFile(), earlier.substr(2) + "\r\n");
+    workspace.writeConfig(logConfig(3));
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+
+    const std::string previous = readFile(previousFile());
+    ASSERT_EQ(previous.rfind(earlier.substr(2) + "\r\n", 0), 0u);
+    writeFile(previousFile(), previous.substr(earlier.size()));
+    std::vector<LogLine> lines = logLines(previousFile());
+    const std::vector<LogLine> after = logLines(logFile());
+    ASSERT_FALSE(lines.empty());
+    ASSERT_FALSE(after.empty());
+    lines.insert(lines.end(), after.begin(), after.end());
+    EXPECT_EQ(lines.front().kind, "log-started");
+    EXPECT_EQ(lines.back().kind, "log-stopped");
+    // Eleven [Config] keys and [port] fix: none lost at the change of file.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LogLine& line) { return line.kind == "setting"; }),
+              12);
+    EXPECT_LE(previous.size(), vorn::log::kFileCap);
 }
 
 TEST_F(LogTest, AFullFileThatCannotBeMovedAsideStartsAgainEmpty) {
