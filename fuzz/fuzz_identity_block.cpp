@@ -1,6 +1,8 @@
 // Any bytes as an identity data block: the plug-in's field list equals the
-// decoding that this target makes from the layout table alone, entry by
-// entry, and the photo name is a valid Windows file name inside img.
+// decoding that this target makes from its own layout table, entry by
+// entry, and the photo name is a valid Windows file name inside img. Before
+// the first input, the plug-in's layout header is checked against that
+// table.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,13 @@
 
 #include "fuzz/oracles.h"
 #include "hardware_vorn/reading/card_records.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The oracle decodes with its own table: first make sure the plug-in's
+    // layout is that table.
+    oracle::requireRecordLayout();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using oracle::require;

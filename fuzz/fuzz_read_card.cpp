@@ -2,10 +2,13 @@
 // hands over the fuzzed block, in a host folder of its own with photo
 // candidates of every kind (a bitmap, other files, a folder, a FIFO).
 // Input: the 1264 bytes of the block, then one byte: the result of
-// VRN_ReadMefire as a signed number (1 when missing).
+// VRN_ReadMefire as a signed number (1 when missing), then one byte: the
+// number of entries already in the caller's list, modulo 21 (0 when
+// missing).
 //
 // What must hold:
-//  - the fields equal the decoding made here from the layout table;
+//  - the caller's list gets the decoding made here from the layout table
+//    appended, padded to 13, and the photo is named after this read's number;
 //  - the photo name is a valid Windows file name directly inside img;
 //  - a move happens only when the block names a regular file that starts
 //    with "BM", and then exactly one move, to that name;
@@ -49,6 +52,8 @@ namespace {
 
 constexpr int kReaderPort = 1001;
 constexpr int kDefaultReadResult = 1;
+// Callers pass lists of 0 to 20 entries, as the suites do.
+constexpr std::size_t kMostCallerEntries = 20;
 constexpr const char* kReaderPath = ".\\hardware\\VORN\\ThirdInOne.dll";
 constexpr const char* kBitmap = "BM\x36\x00\x00\x00";
 
@@ -263,11 +268,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The caller's list: count entries that look like list entries, so a photo
+// named after position 4 of the whole list would show.
+std::vector<std::string> callerList(std::size_t count) {
+    std::vector<std::string> list;
+    for (std::size_t i = 0; i < count; ++i) list.push_back("caller" + std::to_string(i));
+    return list;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> block(vendor::kIdCardRecordSize, 0);
     std::memcpy(block.data(), data, std::min(size, block.size()));
+    const std::size_t resultAt = block.size();
+    const std::size_t listAt = resultAt + 1;
     const int readResult =
-        size > block.size() ? static_cast<std::int8_t>(data[block.size()]) : kDefaultReadResult;
+        size > resultAt ? static_cast<std::int8_t>(data[resultAt]) : kDefaultReadResult;
+    const std::vector<std::string> caller =
+        callerList(size > listAt ? data[listAt] % (kMostCallerEntries + 1) : 0);
     reader->setIdentityRead(block.data(), static_cast<int>(block.size()), readResult);
 
     const std::string vendorPath = oracle::photoPath(block.data());
@@ -277,19 +294,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     sandbox.moves.clear();
     sandbox.refusedOpens.clear();
-    std::vector<std::string> fields;
+    std::vector<std::string> fields = caller;
     sandbox.reading = true;
     const bool read = reader->device.readCard(fields, HW_CARD_ID_2ND, false, 0);
     sandbox.reading = false;
 
     if (readResult <= 0) {
         require(!read, "a failed vendor read fails");
-        require(fields.empty(), "a failed read adds no field");
+        require(fields == caller, "a failed read adds no field");
         require(reader->device.getHeadFileName().empty(), "a failed read has no photo name");
         require(sandbox.moves.empty(), "a failed read moves nothing");
     } else {
         const std::vector<std::string> expected = oracle::identityEntries(block.data());
-        require(fields == expected, "the fields equal the decoding of the block");
+        require(fields == oracle::entriesAfter(caller, expected),
+                "the caller's list gets the decoding of the block appended");
         require(read == !expected[oracle::kIdentityNumberEntry].empty(),
                 "a read succeeds with an identity number");
         oracle::requirePhotoName(reader->device.getHeadFileName(),

@@ -46,8 +46,11 @@ const std::vector<NumberKey>& numberKeys() {
     using S = simulated::Scenario;
     static const std::vector<NumberKey> keys = {
         {"port", kIntMin, kIntMax, 1001, [](const S& s) { return given<int>(s.port); }},
+        {"second_port", kIntMin, kIntMax, std::nullopt,
+         [](const S& s) { return given(s.secondPort); }},
         {"baud", 0, kIntMax, 0, [](const S& s) { return given<int>(s.baud); }},
         {"delay_ms", 0, 600000, 0, [](const S& s) { return given<std::uint32_t>(s.delayMs); }},
+        {"call_ms", 0, 600000, 0, [](const S& s) { return given<std::uint32_t>(s.callMs); }},
         {"em_card", 0, kUint32Max, std::nullopt, [](const S& s) { return given(s.emCard); }},
         {"mifare_card", 0, kUint32Max, std::nullopt,
          [](const S& s) { return given(s.mifareCard); }},

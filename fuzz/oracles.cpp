@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "vendor/id_card_record.h"
 
@@ -28,15 +29,32 @@ std::string stripped(const std::string& text, const char* blanks) {
 bool isLead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 bool isTrail(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
-// One list entry per field, in list order, up to the validity.
-constexpr vendor::FieldLayout kEntryFields[] = {
-    vendor::id_field::kName,      vendor::id_field::kSex,      vendor::id_field::kNation,
-    vendor::id_field::kBirth,     vendor::id_field::kIdNumber, vendor::id_field::kAddress,
-    vendor::id_field::kAuthority,
+// The identity block as the reader's documentation lays it out: written
+// here on its own, not taken from vendor/id_card_record.h, so that a change
+// of the plug-in's layout shows.
+struct Field {
+    const char* name;
+    std::size_t offset;
+    std::size_t width;
 };
-constexpr std::size_t kEntryCount = 13;
+constexpr Field kName{"name", 0, 30};
+constexpr Field kSex{"sex", 30, 6};
+constexpr Field kNation{"nation", 36, 20};
+constexpr Field kBirth{"date of birth", 56, 16};
+constexpr Field kAddress{"address", 72, 70};
+constexpr Field kIdNumber{"identity number", 142, 36};
+constexpr Field kAuthority{"issuing authority", 178, 30};
+constexpr Field kValidity{"validity", 208, 32};
+constexpr Field kPhotoPath{"photo path", 240, 1024};
+constexpr std::size_t kBlockSize = 1264;
 
-std::string fieldBytes(const std::uint8_t* block, vendor::FieldLayout field) {
+// One list entry per field, in list order, up to the validity.
+constexpr Field kEntryFields[] = {kName, kSex, kNation, kBirth, kIdNumber, kAddress, kAuthority};
+constexpr std::size_t kEntryCount = 13;
+// The entries a read appends before the list is padded.
+constexpr std::size_t kReadEntryCount = 10;
+
+std::string fieldBytes(const std::uint8_t* block, Field field) {
     std::string text;
     for (std::size_t i = 0; i < field.width && block[field.offset + i] != 0; ++i) {
         text += static_cast<char>(block[field.offset + i]);
@@ -125,13 +143,12 @@ std::uint32_t profileInt(const std::optional<std::string>& value, int defaultVal
 
 std::vector<std::string> identityEntries(const std::uint8_t* block) {
     std::vector<std::string> entries;
-    for (const vendor::FieldLayout& field : kEntryFields) {
+    for (const Field& field : kEntryFields) {
         entries.push_back(stripped(fieldBytes(block, field), kFieldBlanks));
     }
     // "start-end" with exactly one "-" gives two entries; anything else is
     // the whole text and an empty end.
-    const std::string validity =
-        stripped(fieldBytes(block, vendor::id_field::kValidity), kFieldBlanks);
+    const std::string validity = stripped(fieldBytes(block, kValidity), kFieldBlanks);
     const std::size_t dash = validity.find('-');
     if (dash != std::string::npos && validity.find('-', dash + 1) == std::string::npos) {
         entries.push_back(validity.substr(0, dash));
@@ -144,9 +161,59 @@ std::vector<std::string> identityEntries(const std::uint8_t* block) {
     return entries;
 }
 
-std::string photoPath(const std::uint8_t* block) {
-    return fieldBytes(block, vendor::id_field::kPhotoPath);
+std::string photoPath(const std::uint8_t* block) { return fieldBytes(block, kPhotoPath); }
+
+std::vector<std::string> entriesAfter(const std::vector<std::string>& caller,
+                                      const std::vector<std::string>& readEntries) {
+    std::vector<std::string> list = caller;
+    list.insert(list.end(), readEntries.begin(),
+                readEntries.begin() + static_cast<std::ptrdiff_t>(kReadEntryCount));
+    if (list.size() < kEntryCount) list.resize(kEntryCount);
+    return list;
 }
+
+void requireRecordLayout() {
+    namespace f = vendor::id_field;
+    const std::pair<Field, vendor::FieldLayout> pairs[] = {
+        {kName, f::kName},           {kSex, f::kSex},           {kNation, f::kNation},
+        {kBirth, f::kBirth},         {kAddress, f::kAddress},   {kIdNumber, f::kIdNumber},
+        {kAuthority, f::kAuthority}, {kValidity, f::kValidity}, {kPhotoPath, f::kPhotoPath},
+    };
+    for (const auto& pair : pairs) {
+        if (pair.first.offset != pair.second.offset || pair.first.width != pair.second.width) {
+            std::fprintf(
+                stderr,
+                "vendor/id_card_record.h: %s at %zu, %zu wide; documented at %zu, %zu wide\n",
+                pair.first.name, pair.second.offset, pair.second.width, pair.first.offset,
+                pair.first.width);
+            require(false, "the plug-in's block layout is the documented one");
+        }
+    }
+    require(vendor::kIdCardRecordSize == kBlockSize, "the plug-in's block is 1264 bytes");
+}
+
+namespace {
+
+// The names Windows keeps for devices, with any extension.
+const char* const kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+                                    "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+                                    "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+
+// Whether Windows takes the file name for a device: the part before the
+// first dot, trailing spaces dropped, is one of them in any case.
+bool isDeviceName(const std::string& fileName) {
+    std::string stem = fileName.substr(0, fileName.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    for (const char* device : kDeviceNames) {
+        if (stem == device) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void requirePhotoName(const std::string& name, const std::string& identityNumber) {
     const std::string prefix = "img\\P";
@@ -156,20 +223,23 @@ void requirePhotoName(const std::string& name, const std::string& identityNumber
     require(name.compare(0, prefix.size(), prefix) == 0, "photo name starts with img\\P");
     require(name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0,
             "photo name ends with .bmp");
-    const std::string file = name.substr(prefix.size(), identityNumber.size());
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        const auto original = static_cast<unsigned char>(identityNumber[i]);
+    std::string expected = identityNumber;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         if (isDoubleByteAt(identityNumber, i)) {
-            require(file[i] == identityNumber[i] && file[i + 1] == identityNumber[i + 1],
-                    "photo name keeps a double-byte character whole");
             ++i;
             continue;
         }
-        const bool forbidden =
-            original < 0x20 || isOneOf(static_cast<char>(original), "<>:\"/\\|?*");
-        require(file[i] == (forbidden ? '_' : identityNumber[i]),
-                "photo name: a refused character becomes _, every other byte stays");
+        const auto original = static_cast<unsigned char>(identityNumber[i]);
+        if (original < 0x20 || isOneOf(static_cast<char>(original), "<>:\"/\\|?*")) {
+            expected[i] = '_';
+        }
     }
+    const std::string fileName = "P" + expected + suffix;
+    if (isDeviceName(fileName)) expected[0] = '_';
+    require(name.substr(prefix.size(), identityNumber.size()) == expected,
+            "photo name: a refused character becomes _, a device name loses its first "
+            "character to _, every other byte stays");
+    require(!isDeviceName(name.substr(prefix.size() - 1)), "photo name is no device name");
 }
 
 }  // namespace oracle

@@ -49,14 +49,23 @@ bool isDoubleByteAt(const std::string& text, std::size_t i);
 constexpr std::size_t kIdentityNumberEntry = 4;
 
 // The 13 list entries of a read of the block (1264 bytes), worked out from
-// the layout table alone.
+// the oracle's own layout table, written from the reader's documentation.
 std::vector<std::string> identityEntries(const std::uint8_t* block);
+// The caller's list after a read appended its entries (the first ten of
+// readEntries) and padded the list to 13.
+std::vector<std::string> entriesAfter(const std::vector<std::string>& caller,
+                                      const std::vector<std::string>& readEntries);
+// Stops the run when vendor/id_card_record.h, the layout the plug-in
+// decodes with, differs from the oracle's table in any offset or width.
+void requireRecordLayout();
 // The block's photo path: its bytes up to the first zero.
 std::string photoPath(const std::uint8_t* block);
 
 // Checks that name is "img\P<x>.bmp" with x the number's bytes, each
 // character that Windows refuses in a file name made "_" and every other
-// byte kept, walking x as code page 936 characters.
+// byte kept, walking x as code page 936 characters; when "P<x>.bmp" would be
+// a name Windows keeps for a device (PRN, any case, any extension), the
+// first byte of x is "_" too.
 void requirePhotoName(const std::string& name, const std::string& identityNumber);
 
 }  // namespace oracle

@@ -1,13 +1,14 @@
 // The reader object: every operation of its four tables. Each takes the
 // reader-wide lock where it reaches the vendor library or the process-wide
-// records, calls down into connection/ and reading/, and shows its message
-// only after the lock is released, so another thread is not held up while a
-// box is open.
+// records and calls down into connection/ and reading/. Host code that may
+// wait or call back into the reader (a message box, event 1002) runs without
+// the lock, so another thread is not held up while it runs.
 #include "hardware_vorn/CCardAccessor_VORN.h"
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/messages.h"
@@ -19,6 +20,17 @@
 namespace {
 
 using Lock = vorn::ReaderLock;
+
+// The shape a host that imports the class relies on: these bases and one
+// std::string, headFileName. The class adds no other data.
+struct ExportedShape : IHardwareImpl, ItfCardReaderIC, ItfCardReader2nd {
+    std::string headFileName;
+};
+static_assert(std::is_same<decltype(CCardAccessor_VORN::headFileName), std::string>::value,
+              "headFileName is a std::string");
+static_assert(sizeof(CCardAccessor_VORN) == sizeof(ExportedShape) &&
+                  alignof(CCardAccessor_VORN) == alignof(ExportedShape),
+              "CCardAccessor_VORN holds nothing but its bases and headFileName");
 
 constexpr HW_FUNCTION kEnabledFunctions[] = {HW_FUNC_READ_CARD_NUMBER, HW_FUNC_READ_ID_2ND,
                                              HW_FUNC_BEEP, HW_FUNC_READ_PHOTO};
@@ -44,14 +56,19 @@ std::optional<vorn::MessageId> openOutcomeMessage(vorn::OpenOutcome outcome) {
     return std::nullopt;
 }
 
+void showBox(vorn::MessageId id) {
+    vorn::runHostCode([id] { vorn::showMessage(id); });
+}
+
 // What a read of this reader needs; eventSwitch is the operation's own copy
 // of notify_2nd_read_event.
 vorn::ReadContext readContext(CCardAccessor_VORN& reader, vorn::OnceSetting& eventSwitch) {
-    vorn::Connection& connection = vorn::readerState().connection;
+    vorn::ReaderState& state = vorn::readerState();
+    vorn::Connection& connection = state.connection;
     IHardware& device = reader;
     return vorn::ReadContext{connection.settings,
                              connection.api,
-                             reader.headFileName,
+                             vorn::HeadFileName{reader.headFileName, state.headFileNameLock},
                              vorn::ReadEventOrigin{&device, &reader},
                              [&reader](int length) { reader.beep(length); },
                              [&device, &eventSwitch] {
@@ -59,7 +76,8 @@ vorn::ReadContext readContext(CCardAccessor_VORN& reader, vorn::OnceSetting& eve
                                      return vorn::readSetting(vorn::kReadEventEnabled,
                                                               deviceConfigFile(device));
                                  });
-                             }};
+                             },
+                             vorn::runHostCode};
 }
 
 }  // namespace
@@ -90,11 +108,12 @@ bool CCardAccessor_VORN::initialize_impl() {
     vorn::OpenOutcome outcome;
     {
         Lock hold(vorn::readerState());
-        outcome = vorn::openConnection(vorn::readerState().connection, deviceFolder,
-                                       getDevConfigFile(deviceFolder), openPort);
+        outcome = vorn::openConnection(
+            vorn::readerState().connection, deviceFolder,
+            [this] { return getDevConfigFile(deviceFolder); }, openPort);
     }
     if (std::optional<vorn::MessageId> failure = openOutcomeMessage(outcome)) {
-        vorn::showMessage(*failure);
+        showBox(*failure);
     }
     return outcome == vorn::OpenOutcome::Ready;
 }
@@ -154,7 +173,7 @@ int CCardAccessor_VORN::write(std::uint8_t /*sector*/, std::string& /*data*/, in
 int CCardAccessor_VORN::password(std::uint8_t /*sector*/, std::string& /*data*/, int /*block*/,
                                  bool /*check*/, std::uint8_t* /*oldKey*/,
                                  std::uint8_t* /*newKey*/) {
-    vorn::showMessage(vorn::MessageId::InterfaceNotSupported);
+    showBox(vorn::MessageId::InterfaceNotSupported);
     return kFailure;
 }
 
@@ -167,7 +186,7 @@ std::string CCardAccessor_VORN::getErrorInfo(int /*code*/) {
 bool CCardAccessor_VORN::readCard(std::vector<std::string>& fields, HW_CARD_TYPE cardType,
                                   bool showMessages, int /*timeout*/) {
     if (!vorn::isReadableCardType(cardType)) {
-        if (showMessages) vorn::showMessage(vorn::MessageId::CardTypeNotSupported);
+        if (showMessages) showBox(vorn::MessageId::CardTypeNotSupported);
         return false;
     }
     bool found = false;
@@ -179,7 +198,7 @@ bool CCardAccessor_VORN::readCard(std::vector<std::string>& fields, HW_CARD_TYPE
                  .empty();
         if (!found && showMessages) beep(kFailureBeepLength);
     }
-    if (!found && showMessages) vorn::showMessage(vorn::MessageId::ReadCardFailed);
+    if (!found && showMessages) showBox(vorn::MessageId::ReadCardFailed);
     return found;
 }
 
@@ -187,4 +206,7 @@ bool CCardAccessor_VORN::scanImg(const char* /*path*/) { return false; }
 
 std::string CCardAccessor_VORN::getTotalFileName() const { return std::string(); }
 
-std::string CCardAccessor_VORN::getHeadFileName() const { return headFileName.get(); }
+std::string CCardAccessor_VORN::getHeadFileName() const {
+    std::lock_guard<std::mutex> hold(vorn::readerState().headFileNameLock);
+    return headFileName;
+}

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "hardware_vorn/reading/head_file_name.h"
 #include "hardware_vorn/vorn_export.h"
 #include "host/hardware.h"
 
@@ -51,7 +50,9 @@ class VORN_API CCardAccessor_VORN : public IHardwareImpl,
     std::string getTotalFileName() const override;
     std::string getHeadFileName() const override;
 
-    // The photo file name of the last identity-card read; safe to ask for
-    // from any thread.
-    vorn::HeadFileName headFileName;
+    // The photo file name of the last identity-card read, the class's only
+    // data member. The lock that makes it safe to ask for from any thread
+    // lives in the process-wide reader state, so the class keeps the shape a
+    // host that imports it expects.
+    std::string headFileName;
 };

@@ -12,4 +12,10 @@ ReaderState& readerState() {
     return state;
 }
 
+void runHostCode(const std::function<void()>& hostCode) {
+    ReleasedTurn outside(readerState().lock);
+    log::writePending();
+    hostCode();
+}
+
 }  // namespace vorn

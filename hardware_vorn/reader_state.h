@@ -1,13 +1,15 @@
 // The process-wide records that the reader's operations share: the
 // connection (settings, bound library, open port), the switches read once
-// per load, and the lock that serialises them.
+// per load, and the locks that guard them and the reader's head file name.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
 #include "hardware_vorn/connection/connection.h"
 #include "hardware_vorn/diagnostics/plugin_log.h"
+#include "hardware_vorn/turn_lock.h"
 
 namespace vorn {
 
@@ -21,10 +23,13 @@ struct ReaderState {
 
     // Held by every operation that reaches the vendor library or these
     // records, so calls from several host threads take turns on the one
-    // link. Recursive: an event listener or a message box that calls back
-    // into the reader on the same thread goes on.
-    std::recursive_mutex lock;
-    int holds = 0;  // nesting of the lock on the thread that holds it
+    // link, in the order they asked. Recursive: a read calls the reader's
+    // own beep. Host code (event 1002, message boxes) runs without it.
+    TurnLock lock;
+    // Guards the reader's headFileName only while it is copied or assigned;
+    // never held across a vendor call, a pause or a box. The registrar
+    // makes one reader per process, so one lock serves.
+    std::mutex headFileNameLock;
     Connection connection;
     OnceSetting beepEnabled;
     OnceSetting readCardEventSwitch;  // readCard's copy of notify_2nd_read_event
@@ -35,20 +40,14 @@ struct ReaderState {
 // the reader, so it outlives the reader.
 ReaderState& readerState();
 
-// The reader-wide lock for one operation. When the thread's outermost hold
-// ends, the lock is released and then the log lines the operation noted are
-// written.
+// The reader-wide lock for one operation. When the thread is left with no
+// hold of it, the lock is released and then the log lines noted so far are
+// written: the log's file is never touched under the lock.
 class ReaderLock {
   public:
-    explicit ReaderLock(ReaderState& state) : state_(state) {
-        state_.lock.lock();
-        ++state_.holds;
-    }
+    explicit ReaderLock(ReaderState& state) : state_(state) { state_.lock.lock(); }
     ~ReaderLock() {
-        const bool outermost = --state_.holds == 0;
-        state_.lock.unlock();
-        // The operation's log lines, written once no other thread waits on them.
-        if (outermost) log::writePending();
+        if (state_.lock.unlockOne()) log::writePending();
     }
     ReaderLock(const ReaderLock&) = delete;
     ReaderLock& operator=(const ReaderLock&) = delete;
@@ -56,6 +55,13 @@ class ReaderLock {
   private:
     ReaderState& state_;
 };
+
+// Runs host code that may wait or call back into the reader (a message box,
+// an event listener) without the reader-wide lock, whatever the calling
+// thread holds of it; the thread takes its holds again, in a new turn, after.
+// The log lines noted before are written first, with the lock given up, so
+// the host never runs ahead of them.
+void runHostCode(const std::function<void()>& hostCode);
 
 template <typename Fill>
 unsigned int onceValue(OnceSetting& setting, Fill fill) {

@@ -2,8 +2,10 @@
 // manager and the INI reader that devices use for their settings.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,7 +69,9 @@ class HOST_API IInterfaceContainer : public IAny {
 };
 
 // A device of the host. initialize and terminate drive the device's own
-// initialize_impl and terminate_impl.
+// initialize_impl and terminate_impl. Host threads may call them at once, so
+// they take turns under one lock, recursive so that a device's own code may
+// call either again on the same thread.
 class HOST_API IHardware : public IInterfaceContainer {
   public:
     IHardware();
@@ -97,7 +101,8 @@ class HOST_API IHardware : public IInterfaceContainer {
     int openPort = 0;          // written by the device when it opens a port
 
   private:
-    bool initialized_ = false;
+    std::recursive_mutex startStop_;
+    std::atomic<bool> initialized_{false};
 };
 
 class HOST_API IHardwareImpl : public IHardware {

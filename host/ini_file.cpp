@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/code_page_936.h"
 #include "platform/platform.h"
@@ -110,12 +108,11 @@ IniDocument parseIni(const std::string& text) {
 }
 
 std::optional<IniDocument> readIniFile(const std::string& path) {
-    std::ifstream file(platform::nativePath(path), std::ios::in | std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) return std::nullopt;
-    return parseIni(content.str());
+    // Only a regular file is read, and opening it never waits: a FIFO or a
+    // device in the file's place reads as a missing file.
+    const std::optional<std::string> content = platform::regularFileContent(path);
+    if (!content) return std::nullopt;
+    return parseIni(*content);
 }
 
 const IniSection* findSection(const IniDocument& document, const std::string& name) {

@@ -50,7 +50,8 @@ struct IniDocument {
 
 IniDocument parseIni(const std::string& text);
 // Reads and parses the file at path ("\" separators allowed: converted with
-// platform::nativePath). Empty when the file cannot be opened.
+// platform::nativePath). Empty when the file cannot be opened or is not a
+// regular file (a folder, a FIFO, a socket, a device); opening never waits.
 std::optional<IniDocument> readIniFile(const std::string& path);
 
 // The section of that name, or null.

@@ -79,6 +79,7 @@ IHardware::IHardware() = default;
 IHardware::~IHardware() = default;
 
 bool IHardware::initialize() {
+    std::lock_guard<std::recursive_mutex> hold(startStop_);
     host_internal::recordCall("initialize");
     const bool result = initialize_impl();
     setInitialized(result);
@@ -86,6 +87,7 @@ bool IHardware::initialize() {
 }
 
 void IHardware::terminate() {
+    std::lock_guard<std::recursive_mutex> hold(startStop_);
     host_internal::recordCall("terminate");
     if (!initialized_) return;
     terminate_impl();

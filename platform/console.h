@@ -1,7 +1,9 @@
 // The console around the host program: interrupts from the keyboard or the
-// system, and whether standard error is a terminal. One implementation file
-// per platform.
+// system, whether standard error is a terminal, and the standard streams for
+// UTF-8 text. One implementation file per platform.
 #pragma once
+
+#include <ostream>
 
 namespace platform {
 
@@ -15,5 +17,12 @@ bool interruptRequested();
 void clearInterrupt();
 
 bool standardErrorIsTerminal();
+
+// Standard output and standard error for UTF-8 text. A stream that is a
+// Windows console takes the text through the console's wide-character
+// interface, whatever the console's code page; a pipe, a file or a POSIX
+// terminal takes the bytes as they are.
+std::ostream& textOutput();
+std::ostream& textError();
 
 }  // namespace platform

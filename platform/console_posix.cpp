@@ -1,8 +1,9 @@
-// sigaction for SIGINT and SIGTERM; isatty.
+// sigaction for SIGINT and SIGTERM; isatty; the standard streams as they are.
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <iostream>
 
 #include "platform/console.h"
 
@@ -36,5 +37,9 @@ bool interruptRequested() { return pending.load(); }
 void clearInterrupt() { pending.store(false); }
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+// A POSIX terminal takes UTF-8 as it is.
+std::ostream& textOutput() { return std::cout; }
+std::ostream& textError() { return std::cerr; }
 
 }  // namespace platform

@@ -1,11 +1,16 @@
 // The C runtime's signals: it turns Ctrl-C into SIGINT and Ctrl-Break into
 // SIGBREAK from its own console handler. A handler is reset to the default
-// when it runs, so it installs itself again.
+// when it runs, so it installs itself again. A standard stream that is a
+// console is written with WriteConsoleW.
 #include <io.h>
+#include <windows.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <iostream>
+#include <streambuf>
+#include <string>
 
 #include "platform/console.h"
 
@@ -30,6 +35,91 @@ void onInterrupt(int signal) {
     std::signal(signal, onInterrupt);
 }
 
+// The length of text without a UTF-8 sequence cut short at its end, which
+// waits for the rest of its bytes.
+std::size_t completeUtf8Length(const std::string& text) {
+    constexpr std::size_t kLongestSequence = 4;
+    std::size_t start = text.size();
+    while (start > 0 && text.size() - start < kLongestSequence - 1 &&
+           (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
+        --start;
+    }
+    if (start == 0) return text.size();
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const std::size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return text.size() - (start - 1) < needed ? start - 1 : text.size();
+}
+
+// UTF-8 in, UTF-16 to the console: line by line, as a console shows it.
+class ConsoleBuffer : public std::streambuf {
+  public:
+    explicit ConsoleBuffer(HANDLE console) : console_(console) {}
+    ~ConsoleBuffer() override { writeOut(); }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char character = traits_type::to_char_type(c);
+        xsputn(&character, 1);
+        return c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        pending_.append(text, static_cast<std::size_t>(count));
+        if (pending_.find('\n') != std::string::npos) writeOut();
+        return count;
+    }
+    int sync() override {
+        writeOut();
+        return 0;
+    }
+
+  private:
+    void writeOut() {
+        const std::size_t complete = completeUtf8Length(pending_);
+        if (complete == 0) return;
+        const int length = ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(),
+                                                 static_cast<int>(complete), nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+        ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(complete), &wide[0],
+                              length);
+        DWORD written = 0;
+        for (std::size_t done = 0; done < wide.size(); done += written) {
+            if (!::WriteConsoleW(console_, wide.data() + done,
+                                 static_cast<DWORD>(wide.size() - done), &written, nullptr) ||
+                written == 0) {
+                break;
+            }
+        }
+        pending_.erase(0, complete);
+    }
+
+    HANDLE console_;
+    std::string pending_;
+};
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode);
+}
+
+// A standard stream for UTF-8 text: its console's writer when the handle is
+// a console, else the C++ stream itself.
+class TextStream {
+  public:
+    TextStream(DWORD which, std::ostream& bytes)
+        : handle_(::GetStdHandle(which)),
+          console_(handle_),
+          consoleStream_(&console_),
+          stream_(isConsole(handle_) ? consoleStream_ : bytes) {}
+    std::ostream& stream() { return stream_; }
+
+  private:
+    HANDLE handle_;
+    ConsoleBuffer console_;
+    std::ostream consoleStream_;
+    std::ostream& stream_;
+};
+
 }  // namespace
 
 void catchInterrupts() { install(onInterrupt); }
@@ -38,5 +128,15 @@ bool interruptRequested() { return pending.load(); }
 void clearInterrupt() { pending.store(false); }
 
 bool standardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+std::ostream& textOutput() {
+    static TextStream output(STD_OUTPUT_HANDLE, std::cout);
+    return output.stream();
+}
+
+std::ostream& textError() {
+    static TextStream error(STD_ERROR_HANDLE, std::cerr);
+    return error.stream();
+}
 
 }  // namespace platform

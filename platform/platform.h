@@ -34,13 +34,19 @@ std::uint32_t networkToHost32(std::uint32_t value);
 
 // A "\"-separated path in this platform's form ("\" becomes "/" on POSIX).
 std::string nativePath(const std::string& path);
-// Moves a file, replacing an existing target when replace is true.
+// Moves a file, replacing an existing target when replace is true. A move to
+// another volume copies the file to a temporary file beside the target and
+// then puts it in the target's place in one step: the older target is never
+// touched until the copy is whole, and after a failure it is as it was, the
+// temporary file is gone and the source stays.
 bool moveFile(const std::string& source, const std::string& target, bool replace);
 // Up to count bytes from the start of the file at path, when path names an
-// existing regular file; nullopt for a folder, a device, a pipe, a missing
-// file or a failed read. Opening never waits, so a device name or a FIFO
-// cannot block the caller.
+// existing regular file; nullopt for a folder, a device, a pipe, a socket, a
+// missing file or a failed read. Opening never waits, so a device name or a
+// FIFO cannot block the caller.
 std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count);
+// The whole content of the file at path, under the same rule.
+std::optional<std::string> regularFileContent(const std::string& path);
 
 // The path made absolute against the current folder, in this platform's
 // form; unchanged when it cannot be resolved.

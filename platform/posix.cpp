@@ -1,5 +1,6 @@
-// POSIX implementation of the platform core: dlopen, nanosleep, rename,
-// read, the appending file of the log, localtime_r and the thread number.
+// POSIX implementation of the platform core: dlopen, nanosleep, rename (with a
+// copy across volumes), read, the appending file of the log, localtime_r and
+// the thread number.
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -75,29 +77,123 @@ void releaseLibrary(LibraryHandle library) {
 
 std::uint32_t networkToHost32(std::uint32_t value) { return ntohl(value); }
 
+namespace {
+
+constexpr std::size_t kChunkSize = 16 * 1024;
+constexpr mode_t kPermissionBits = 07777;
+constexpr const char* kTemporarySuffix = ".XXXXXX";
+
+// A descriptor of the regular file at a native path, or -1. O_NONBLOCK: a
+// FIFO must not hold the caller until a writer appears; O_NOCTTY: a terminal
+// never becomes this process's own.
+int openRegularFile(const std::string& native, struct stat& info) {
+    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<std::string> readUpTo(int fd, std::size_t count) {
+    std::string bytes;
+    char chunk[kChunkSize];
+    while (bytes.size() < count) {
+        const ssize_t got = ::read(fd, chunk, std::min(sizeof chunk, count - bytes.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t count) {
+    struct stat info {};
+    const int fd = openRegularFile(nativePath(path), info);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes = readUpTo(fd, count);
+    close(fd);
+    return bytes;
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, bytes, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool copyAll(int from, int to) {
+    char chunk[kChunkSize];
+    for (;;) {
+        const ssize_t got = ::read(from, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!writeAll(to, chunk, static_cast<std::size_t>(got))) return false;
+    }
+}
+
+std::string folderOf(const std::string& native) {
+    const std::size_t slash = native.rfind('/');
+    return slash == std::string::npos ? std::string(".") : native.substr(0, slash);
+}
+
+// The source's bytes and permissions in a new file in the target's folder,
+// written through to the disk; its path, or empty when anything failed (then
+// no temporary file is left).
+std::string copyBesideTarget(const std::string& from, const std::string& to) {
+    struct stat info {};
+    const int source = openRegularFile(from, info);
+    if (source < 0) return {};
+    std::string temporary = folderOf(to) + "/.vorn-move" + kTemporarySuffix;
+    const int copy = mkstemp(temporary.data());
+    bool whole = copy >= 0;
+    if (whole) {
+        whole = copyAll(source, copy) && fchmod(copy, info.st_mode & kPermissionBits) == 0 &&
+                fsync(copy) == 0;
+        whole = close(copy) == 0 && whole;
+        if (!whole) unlink(temporary.c_str());
+    }
+    close(source);
+    return whole ? temporary : std::string();
+}
+
+// The copy takes the target's place in one rename on the target's volume;
+// without replace, link refuses an existing target.
+bool moveAcrossVolumes(const std::string& from, const std::string& to, bool replace) {
+    const std::string temporary = copyBesideTarget(from, to);
+    if (temporary.empty()) return false;
+    const bool placed = replace ? std::rename(temporary.c_str(), to.c_str()) == 0
+                                : link(temporary.c_str(), to.c_str()) == 0;
+    if (!placed || !replace) unlink(temporary.c_str());
+    // The photo is in place; a source that cannot be removed is only a copy.
+    if (placed) unlink(from.c_str());
+    return placed;
+}
+
+}  // namespace
+
 bool moveFile(const std::string& source, const std::string& target, bool replace) {
     const std::string from = nativePath(source);
     const std::string to = nativePath(target);
     if (!replace && access(to.c_str(), F_OK) == 0) return false;
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    return errno == EXDEV && moveAcrossVolumes(from, to, replace);
 }
 
 std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
-    // O_NONBLOCK: a FIFO must not hold the caller until a writer appears.
-    const int fd = open(nativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> prefix;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        std::string bytes(count, '\0');
-        const ssize_t got = ::read(fd, bytes.data(), count);
-        if (got >= 0) {
-            bytes.resize(static_cast<std::size_t>(got));
-            prefix = bytes;
-        }
-    }
-    close(fd);
-    return prefix;
+    return readRegularFile(path, count);
+}
+
+std::optional<std::string> regularFileContent(const std::string& path) {
+    return readRegularFile(path, std::string().max_size());
 }
 
 std::string absolutePath(const std::string& path) {

@@ -24,7 +24,29 @@ bool isLibraryLoaded(const std::string& path);
 using SleepHandler = std::function<void(std::uint32_t milliseconds)>;
 void setSleepHandler(SleepHandler handler);
 
+// Paths come in two forms. The system's own (the current folder, a module's
+// path, a path the user gave) are UTF-8 on POSIX and in the ANSI code page
+// on Windows, as the system's narrow calls take them. The plug-in's own are
+// relative, written with "\" and in code page 936; only these are walked as
+// code page 936 characters (nativePath). The calls below take either.
+
+// A relative path of the plug-in under a folder of the system, in the
+// system's form: the folder stays as it is, the plug-in's part keeps its
+// bytes (the plug-in's own file calls pass them on so) and gets this
+// platform's separators.
+std::string joinPath(const std::string& systemFolder, const std::string& pluginPath);
+
+// The folder that holds the file or folder at a system path, without the
+// separator; empty when the path names no folder.
+std::string parentFolder(const std::string& systemPath);
+
+// What is at a path, found without opening it: a FIFO must not be opened,
+// since an open waits for a writer.
+enum class PathKind { Missing, File, Folder, Fifo, Other };
+PathKind pathKind(const std::string& path);
+
 bool fileExists(const std::string& path);
+bool directoryExists(const std::string& path);
 // Full path of the module (executable or library) that holds the address.
 std::string modulePathOf(const void* addressInModule);
 // The platform's file name for a shared library called name
@@ -44,5 +66,23 @@ std::size_t loadedModuleCount();
 // convert are replaced by '?'.
 std::string cp936ToUtf8(const std::string& text);
 std::string utf8ToCp936(const std::string& text);
+
+// Text conversion between the system's form and UTF-8: none on POSIX; the
+// ANSI code page on Windows. What the code page lacks becomes '?'.
+std::string systemToUtf8(const std::string& text);
+std::string utf8ToSystem(const std::string& text);
+// The code page of the system's form: the ANSI code page on Windows, 65001
+// (UTF-8) on POSIX.
+unsigned systemCodePage();
+
+// A folder or file of the system whose name the system's form cannot hold:
+// on Windows, a name with a character that the ANSI code page lacks, which
+// the narrow calls see as '?'. The name in UTF-8; empty when the form holds
+// it, and always on POSIX.
+std::string currentDirectoryOutsideCodePage();
+std::string modulePathOutsideCodePage(const void* addressInModule);
+// The first word of the program's command line that the system's form
+// cannot hold, in UTF-8; empty when there is none.
+std::string argumentOutsideCodePage();
 
 }  // namespace platform

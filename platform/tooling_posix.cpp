@@ -22,9 +22,33 @@ bool isLibraryLoaded(const std::string& path) {
     return true;
 }
 
+PathKind pathKind(const std::string& path) {
+    struct stat info {};
+    if (stat(nativePath(path).c_str(), &info) != 0) return PathKind::Missing;
+    if (S_ISREG(info.st_mode)) return PathKind::File;
+    if (S_ISDIR(info.st_mode)) return PathKind::Folder;
+    if (S_ISFIFO(info.st_mode)) return PathKind::Fifo;
+    return PathKind::Other;
+}
+
 bool fileExists(const std::string& path) {
     struct stat info {};
     return stat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool directoryExists(const std::string& path) {
+    struct stat info {};
+    return stat(nativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string joinPath(const std::string& systemFolder, const std::string& pluginPath) {
+    const bool separated = systemFolder.empty() || systemFolder.back() == '/';
+    return systemFolder + (separated ? "" : "/") + nativePath(pluginPath);
+}
+
+std::string parentFolder(const std::string& systemPath) {
+    const std::size_t slash = systemPath.find_last_of('/');
+    return slash == std::string::npos ? std::string() : systemPath.substr(0, slash);
 }
 
 namespace {
@@ -133,5 +157,13 @@ std::string convert(const std::string& text, const char* to, const char* from) {
 
 std::string cp936ToUtf8(const std::string& text) { return convert(text, "UTF-8", "GBK"); }
 std::string utf8ToCp936(const std::string& text) { return convert(text, "GBK", "UTF-8"); }
+
+// The system's paths are UTF-8 bytes already.
+std::string systemToUtf8(const std::string& text) { return text; }
+std::string utf8ToSystem(const std::string& text) { return text; }
+unsigned systemCodePage() { return 65001; }
+std::string currentDirectoryOutsideCodePage() { return {}; }
+std::string modulePathOutsideCodePage(const void*) { return {}; }
+std::string argumentOutsideCodePage() { return {}; }
 
 }  // namespace platform

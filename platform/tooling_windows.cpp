@@ -1,8 +1,10 @@
 // Windows implementation of the tooling calls: module and heap walks, the
-// handle list, MultiByteToWideChar.
+// handle list, MultiByteToWideChar, and the wide names of the current folder,
+// a module and the command line.
 // tlhelp32.h must come after windows.h.
 // clang-format off
 #include <windows.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 // clang-format on
 
@@ -21,18 +23,57 @@ bool isLibraryLoaded(const std::string& path) {
     return ::GetModuleHandleA(name) != nullptr;
 }
 
+PathKind pathKind(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::File;
+}
+
 bool fileExists(const std::string& path) {
     DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string modulePathOf(const void* addressInModule) {
-    HMODULE module = nullptr;
-    if (!::GetModuleHandleExA(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            static_cast<LPCSTR>(addressInModule), &module)) {
-        return {};
+bool directoryExists(const std::string& path) {
+    DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string joinPath(const std::string& systemFolder, const std::string& pluginPath) {
+    // The narrow calls take the plug-in's bytes as ANSI text, as they do when
+    // the plug-in itself passes them: nothing to convert.
+    if (systemFolder.empty()) return pluginPath;
+    // A "\" that ends the folder may be the trail byte of its last character.
+    const char* end = systemFolder.c_str() + systemFolder.size();
+    const char* last = ::CharPrevA(systemFolder.c_str(), end);
+    const bool separated = last == end - 1 && (*last == '\\' || *last == '/');
+    return systemFolder + (separated ? "" : "\\") + pluginPath;
+}
+
+std::string parentFolder(const std::string& systemPath) {
+    // Character by character in the ANSI code page: a trail byte may be "\".
+    const char* last = nullptr;
+    for (const char* c = systemPath.c_str(); *c != '\0'; c = ::CharNextA(c)) {
+        if (*c == '\\' || *c == '/') last = c;
     }
+    return last == nullptr ? std::string() : std::string(systemPath.c_str(), last);
+}
+
+namespace {
+// The module that holds the address; null when none does.
+HMODULE moduleOf(const void* addressInModule) {
+    HMODULE module = nullptr;
+    return ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                    GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                static_cast<LPCSTR>(addressInModule), &module)
+               ? module
+               : nullptr;
+}
+}  // namespace
+
+std::string modulePathOf(const void* addressInModule) {
+    const HMODULE module = moduleOf(addressInModule);
+    if (module == nullptr) return {};
     char buffer[MAX_PATH];
     DWORD length = ::GetModuleFileNameA(module, buffer, MAX_PATH);
     return std::string(buffer, length);
@@ -154,5 +195,56 @@ constexpr UINT kCodePageGbk = 936;
 
 std::string cp936ToUtf8(const std::string& text) { return convert(text, kCodePageGbk, CP_UTF8); }
 std::string utf8ToCp936(const std::string& text) { return convert(text, CP_UTF8, kCodePageGbk); }
+
+std::string systemToUtf8(const std::string& text) { return convert(text, CP_ACP, CP_UTF8); }
+std::string utf8ToSystem(const std::string& text) { return convert(text, CP_UTF8, CP_ACP); }
+unsigned systemCodePage() { return ::GetACP(); }
+
+namespace {
+constexpr DWORD kLongestPath = 32768;
+
+// The wide name in UTF-8 when the ANSI code page lacks one of its
+// characters; empty when it holds them all.
+std::string outsideCodePage(const wchar_t* name, int length) {
+    // A system whose ANSI code page is UTF-8 holds every name (and refuses the
+    // question).
+    if (length <= 0 || ::GetACP() == CP_UTF8) return {};
+    BOOL lacking = FALSE;
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, length, nullptr, 0, nullptr,
+                          &lacking);
+    if (!lacking) return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, name, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, name, length, &utf8[0], size, nullptr, nullptr);
+    return utf8;
+}
+}  // namespace
+
+std::string currentDirectoryOutsideCodePage() {
+    std::vector<wchar_t> buffer(kLongestPath);
+    const DWORD length = ::GetCurrentDirectoryW(kLongestPath, buffer.data());
+    return length < kLongestPath ? outsideCodePage(buffer.data(), static_cast<int>(length)) : "";
+}
+
+std::string modulePathOutsideCodePage(const void* addressInModule) {
+    const HMODULE module = moduleOf(addressInModule);
+    if (module == nullptr) return {};
+    std::vector<wchar_t> buffer(kLongestPath);
+    const DWORD length = ::GetModuleFileNameW(module, buffer.data(), kLongestPath);
+    return length < kLongestPath ? outsideCodePage(buffer.data(), static_cast<int>(length)) : "";
+}
+
+std::string argumentOutsideCodePage() {
+    int count = 0;
+    wchar_t** words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (words == nullptr) return {};
+    std::string found;
+    // Word 0 is the program, whose folder modulePathOutsideCodePage names.
+    for (int i = 1; i < count && found.empty(); ++i) {
+        found = outsideCodePage(words[i], static_cast<int>(wcslen(words[i])));
+    }
+    ::LocalFree(words);
+    return found;
+}
 
 }  // namespace platform

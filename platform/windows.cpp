@@ -1,12 +1,13 @@
 // Windows implementation of the platform core: LoadLibraryA, Sleep,
-// MoveFileExA, ReadFile, ntohl, and for the log CreateFileA, WriteFile,
-// GetLocalTime and GetCurrentThreadId.
+// MoveFileExA (with a copy across volumes), ReadFile, ntohl, and for the log
+// CreateFileA, WriteFile, GetLocalTime and GetCurrentThreadId.
 // winsock2.h must come before windows.h.
 // clang-format off
 #include <winsock2.h>
 #include <windows.h>
 // clang-format on
 
+#include "platform/code_page_936.h"
 #include "platform/platform.h"
 #include "platform/sleep_hook.h"
 
@@ -41,34 +42,99 @@ void releaseLibrary(LibraryHandle library) {
 
 std::uint32_t networkToHost32(std::uint32_t value) { return ntohl(value); }
 
-bool moveFile(const std::string& source, const std::string& target, bool replace) {
-    DWORD flags = MOVEFILE_COPY_ALLOWED | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    return ::MoveFileExA(source.c_str(), target.c_str(), flags) != 0;
-}
+namespace {
 
-std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
-    // Folders and devices (COM1, CON, \\.\...) are refused before any open,
-    // so the reader's own port is never touched.
+constexpr DWORD kChunkSize = 16 * 1024;
+constexpr const char* kTemporaryPrefix = "vrn";
+constexpr UINT kUniqueName = 0;
+
+// Folders and devices (COM1, CON, \\.\...) are refused before any open, so
+// the reader's own port is never touched; what opens must be a disk file.
+HANDLE openRegularFile(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-        return std::nullopt;
+        return INVALID_HANDLE_VALUE;
     }
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t count) {
+    HANDLE file = openRegularFile(path);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::optional<std::string> prefix;
-    if (::GetFileType(file) == FILE_TYPE_DISK) {
-        std::string bytes(count, '\0');
+    std::optional<std::string> bytes = std::string();
+    char chunk[kChunkSize];
+    while (bytes->size() < count) {
+        const std::size_t left = count - bytes->size();
+        const DWORD want = left < kChunkSize ? static_cast<DWORD>(left) : kChunkSize;
         DWORD got = 0;
-        if (::ReadFile(file, bytes.data(), static_cast<DWORD>(count), &got, nullptr)) {
-            bytes.resize(got);
-            prefix = bytes;
+        if (!::ReadFile(file, chunk, want, &got, nullptr)) {
+            bytes.reset();
+            break;
         }
+        if (got == 0) break;
+        bytes->append(chunk, got);
     }
     ::CloseHandle(file);
-    return prefix;
+    return bytes;
+}
+
+// The folder part of a "\"-separated path, or "." for a bare name. A "\"
+// that is the trail byte of a double-byte character is no separator.
+std::string folderOf(const std::string& path) {
+    std::size_t separator = std::string::npos;
+    for (std::size_t i = 0; i < path.size(); i += cp936::characterLength(path, i)) {
+        if (path[i] == '\\' || path[i] == '/') separator = i;
+    }
+    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
+}
+
+// The copy takes the target's place in one rename on the target's volume;
+// the older target is untouched until then, and every failure removes the
+// copy.
+bool moveAcrossVolumes(const std::string& source, const std::string& target, DWORD replaceFlag) {
+    char temporary[MAX_PATH];
+    if (::GetTempFileNameA(folderOf(target).c_str(), kTemporaryPrefix, kUniqueName, temporary) ==
+        0) {
+        return false;
+    }
+    const bool placed =
+        ::CopyFileA(source.c_str(), temporary, FALSE) != 0 &&
+        ::MoveFileExA(temporary, target.c_str(), replaceFlag | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!placed) {
+        ::DeleteFileA(temporary);
+        return false;
+    }
+    // The photo is in place; a source that cannot be removed is only a copy.
+    ::DeleteFileA(source.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool moveFile(const std::string& source, const std::string& target, bool replace) {
+    // No MOVEFILE_COPY_ALLOWED: that copies over the older target in place,
+    // and a full volume leaves it cut short.
+    const DWORD replaceFlag = replace ? MOVEFILE_REPLACE_EXISTING : 0;
+    if (::MoveFileExA(source.c_str(), target.c_str(), replaceFlag) != 0) return true;
+    if (::GetLastError() != ERROR_NOT_SAME_DEVICE) return false;
+    if (!replace && ::GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    return moveAcrossVolumes(source, target, replaceFlag);
+}
+
+std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
+    return readRegularFile(path, count);
+}
+
+std::optional<std::string> regularFileContent(const std::string& path) {
+    return readRegularFile(path, std::string().max_size());
 }
 
 std::string absolutePath(const std::string& path) {

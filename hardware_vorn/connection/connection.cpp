@@ -1,5 +1,6 @@
 #include "hardware_vorn/connection/connection.h"
 
+#include <exception>
 #include <optional>
 
 #include "hardware_vorn/connection/port_discovery.h"
@@ -36,22 +37,32 @@ void recordOpenPort(Connection& connection, int port, int& devicePort) {
 }
 
 // This initialisation's log: its level from the configuration file, its
-// file in the device folder.
+// file in the device folder. Should the folder's path not be built (memory
+// exhausted), the log is off and the initialisation goes on.
 void startLog(const std::string& deviceFolder, const std::string& configFile) {
-    const auto level = static_cast<std::int32_t>(readSetting(kLogLevel, configFile));
-    log::start(log::levelFromSetting(level), deviceFolderPath(deviceFolder));
+    try {
+        const auto level = static_cast<std::int32_t>(readSetting(kLogLevel, configFile));
+        log::start(log::levelFromSetting(level), deviceFolderPath(deviceFolder));
+    } catch (const std::exception&) {
+        log::stop();
+    }
 }
 
 }  // namespace
 
 OpenOutcome openConnection(Connection& connection, const std::string& deviceFolder,
-                           const std::string& configFile, int& devicePort) {
-    startLog(deviceFolder, configFile);
-    loadReaderSettings(configFile, connection.settings);
+                           const ConfigFilePath& configFile, int& devicePort) {
+    // The log level is read from the same path as the settings: the host
+    // is asked once for both.
+    const std::string settingsFile = configFile();
+    startLog(deviceFolder, settingsFile);
+    loadReaderSettings(settingsFile, connection.settings);
     // A repeated initialisation starts from nothing held.
     closeConnection(connection);
-    if (!bindVendorLibrary(connection.api, deviceFolder)) return OpenOutcome::LibraryNotBound;
-    const auto fixedPort = static_cast<std::int32_t>(readSetting(kFixedPort, configFile));
+    if (bindVendorLibrary(connection.api, deviceFolder) != BindResult::Bound) {
+        return OpenOutcome::LibraryNotBound;
+    }
+    const auto fixedPort = static_cast<std::int32_t>(readSetting(kFixedPort, configFile()));
     const std::optional<int> port = findAnsweringPort(connection, fixedPort);
     if (!port) {
         log::note(log::Level::Failures, "no-port-answered", "fix", fixedPort);

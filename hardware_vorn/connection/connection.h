@@ -2,6 +2,7 @@
 // library and the port it answers on.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "hardware_vorn/connection/reader_settings.h"
@@ -29,12 +30,17 @@ enum class OpenOutcome {
     NoPortAnswered,   // message 130
 };
 
+// The host's path of the device configuration file, asked anew each time.
+using ConfigFilePath = std::function<std::string()>;
+
 // Reloads the settings, binds ThirdInOne.dll from the device folder and
 // opens the first port that answers: recorded in the settings, in the
-// connection and in devicePort, then claimed. Whatever an earlier
-// initialisation left open is closed first; a failure leaves nothing loaded.
+// connection and in devicePort, then claimed. The host is asked for the
+// configuration file before the settings and again before the fixed-port
+// key. Whatever an earlier initialisation left open is closed first; a
+// failure leaves nothing loaded.
 OpenOutcome openConnection(Connection& connection, const std::string& deviceFolder,
-                           const std::string& configFile, int& devicePort);
+                           const ConfigFilePath& configFile, int& devicePort);
 
 // Closes the open port, gives its claim back and releases the library. With
 // no open port no vendor entry is called.

@@ -1,6 +1,7 @@
 #include "hardware_vorn/connection/vendor_api.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
 
@@ -24,8 +25,15 @@ std::string vendorLibraryPath(const std::string& deviceFolder) {
     return deviceFolderPath(deviceFolder) + kVendorLibraryFile;
 }
 
-bool bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
-    const std::string path = vendorLibraryPath(deviceFolder);
+BindResult bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
+    std::string path;
+    try {
+        path = vendorLibraryPath(deviceFolder);
+    } catch (const std::exception&) {
+        // The plug-in's own failure never reaches the host as an exception.
+        log::note(log::Level::Failures, "library-path-not-built");
+        return BindResult::PathNotBuilt;
+    }
     api.library = platform::loadLibrary(path);
     if (api.library == nullptr) log::note(log::Level::Failures, "library-not-loaded", "path", path);
     // Every name is looked up, even after a missing one.
@@ -37,11 +45,11 @@ bool bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
     }
     if (api.bound()) {
         log::note(log::Level::Decisions, "library-bound", "path", path);
-        return true;
+        return BindResult::Bound;
     }
     // A library missing an entry is not kept loaded.
     unbindVendorLibrary(api);
-    return false;
+    return BindResult::NotBound;
 }
 
 void unbindVendorLibrary(VendorApi& api) {

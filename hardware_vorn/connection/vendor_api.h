@@ -37,9 +37,15 @@ std::string deviceFolderPath(const std::string& deviceFolder);
 // ".\hardware\" + folder + "\ThirdInOne.dll".
 std::string vendorLibraryPath(const std::string& deviceFolder);
 
-// True when the library loaded and all eleven entries resolved. A failure
-// leaves nothing loaded.
-bool bindVendorLibrary(VendorApi& api, const std::string& deviceFolder);
+enum class BindResult {
+    Bound,         // the library loaded and all eleven entries resolved
+    NotBound,      // it did not load, or an entry is missing
+    PathNotBuilt,  // building its path failed (memory exhausted); nothing was tried
+};
+
+// Loads the device folder's library and resolves its entries. Anything but
+// Bound leaves nothing loaded; the function throws nothing.
+BindResult bindVendorLibrary(VendorApi& api, const std::string& deviceFolder);
 // Releases the library and empties the table.
 void unbindVendorLibrary(VendorApi& api);
 

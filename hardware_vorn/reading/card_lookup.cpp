@@ -25,7 +25,10 @@ bool readIdentityCard(const VendorApi& api, IdentityReadBuffer& buffer) {
     return result > 0;
 }
 
+// A read that waited for its turn again after event 1002 may find that
+// another thread terminated the reader meanwhile.
 void resetReader(const VendorApi& api) {
+    if (!api.bound()) return;
     log::note(log::Level::Steps, "vendor-reset");
     api.gtReset()();
 }

@@ -20,7 +20,7 @@ const char* numberCardName(NumberCard kind);
 std::optional<std::string> lookUpNumberCard(const VendorApi& api, NumberCard kind);
 // Fills the buffer with an identity data block; false when none was read.
 bool readIdentityCard(const VendorApi& api, IdentityReadBuffer& buffer);
-// Resets the reader; the result is not looked at.
+// Resets the reader when the library is bound; the result is not looked at.
 void resetReader(const VendorApi& api);
 // The beep length after a successful read: the low byte of BeepTime.
 int successBeepLength(const ReaderSettings& settings);

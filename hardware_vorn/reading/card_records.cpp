@@ -53,6 +53,48 @@ bool isForbiddenInFileName(unsigned char c) {
     return c < kFirstPrintable || std::strchr(kForbiddenNameCharacters, c) != nullptr;
 }
 
+// Names that Windows keeps for devices, whatever extension follows: a file
+// called PRN.bmp is the printer. Compared without regard to ASCII case.
+constexpr const char* kReservedDeviceNames[] = {
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+constexpr char kFolderSeparator = '\\';
+constexpr char kExtensionDot = '.';
+constexpr char kSpace = ' ';
+
+bool equalsIgnoringAsciiCase(const std::string& text, const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (text.size() != length) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : text[i];
+        if (upper != name[i]) return false;
+    }
+    return true;
+}
+
+// Where the file name of a path starts: after its last "\", read as code
+// page 936 characters (a trail byte 0x5C is no separator).
+std::size_t fileNameStart(const std::string& path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); i += platform::cp936::characterLength(path, i)) {
+        if (path[i] == kFolderSeparator) start = i + 1;
+    }
+    return start;
+}
+
+// Whether Windows takes the file a path names for a device: the name up to
+// its first dot, without trailing spaces, is a reserved one.
+bool namesADevice(const std::string& path) {
+    std::string stem = path.substr(fileNameStart(path));
+    stem = stem.substr(0, stem.find(kExtensionDot));
+    while (!stem.empty() && stem.back() == kSpace) stem.pop_back();
+    for (const char* device : kReservedDeviceNames) {
+        if (equalsIgnoringAsciiCase(stem, device)) return true;
+    }
+    return false;
+}
+
 constexpr const char* kBitmapSignature = "BM";
 constexpr std::size_t kBitmapSignatureSize = 2;
 
@@ -148,10 +190,18 @@ std::string safeFileNamePart(const std::string& text) {
 }
 
 std::string photoFileName(const std::string& identityNumber) {
-    return formatString(kPhotoNameFormat, safeFileNamePart(identityNumber).c_str());
+    std::string number = safeFileNamePart(identityNumber);
+    std::string name = formatString(kPhotoNameFormat, number.c_str());
+    // A number that makes a device name ("RN" gives PRN) loses its first
+    // character as a refused one does, so the name is a plain file again.
+    if (namesADevice(name) && !number.empty()) {
+        number[0] = kPathCharReplacement;
+        name = formatString(kPhotoNameFormat, number.c_str());
+    }
+    return name;
 }
 
-void handOverPhoto(HeadFileName& headFileName, const std::string& identityNumber,
+void handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record) {
     const std::string name = photoFileName(identityNumber);
     headFileName.set(name);
@@ -166,8 +216,6 @@ void handOverPhoto(HeadFileName& headFileName, const std::string& identityNumber
 
 void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
                     unsigned int eventSwitch) {
-    log::note(log::Level::Decisions, eventSwitch == 0 ? "event-off" : "event-raised", "event",
-              kReadEvent);
     if (eventSwitch == 0) return;
     ReadEventOrigin sent = origin;
     CEventManager::Instance()->notify(kReadEvent, reinterpret_cast<std::intptr_t>(&sent), &fields);

@@ -63,12 +63,13 @@ void appendIdentityEntries(CardFieldList& fields, const CardFieldList& readField
 // The text with every character that Windows refuses in a file name made
 // "_"; double-byte characters of code page 936 are kept whole.
 std::string safeFileNamePart(const std::string& text);
-// "img\P<number>.bmp", always one valid file name directly inside img.
+// "img\P<number>.bmp", always one valid file name directly inside img that
+// Windows does not take for a device.
 std::string photoFileName(const std::string& identityNumber);
 // Records the photo name as the head file name and moves the vendor's
 // photo there, when the vendor's path names a regular bitmap file. The
 // name comes from this read's identity number.
-void handOverPhoto(HeadFileName& headFileName, const std::string& identityNumber,
+void handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record);
 
 // Tells the host's event bus about the read, when the switch is on. The

@@ -1,7 +1,8 @@
-// The head (photo) file name of the last identity-card read. Reads write it
-// while the host's other threads ask for it, so every access takes a short
-// lock of its own that is never held across a vendor call, a pause or a
-// message box: asking for the name never waits for a read.
+// The head (photo) file name of the last identity-card read, as a read
+// writes it. Reads write it while the host's other threads ask for it, so
+// every write takes its short lock, which is never held across a vendor
+// call, a pause or a message box: asking for the name never waits for a
+// read.
 #pragma once
 
 #include <mutex>
@@ -9,21 +10,21 @@
 
 namespace vorn {
 
+// A view of the reader's name and the lock that guards it; copying the view
+// copies neither.
 class HeadFileName {
   public:
-    std::string get() const {
-        std::lock_guard<std::mutex> hold(mutex_);
-        return name_;
-    }
-    void set(std::string name) {
-        std::lock_guard<std::mutex> hold(mutex_);
+    HeadFileName(std::string& name, std::mutex& lock) : name_(name), lock_(lock) {}
+
+    void set(std::string name) const {
+        std::lock_guard<std::mutex> hold(lock_);
         name_.swap(name);
     }
-    void clear() { set(std::string()); }
+    void clear() const { set(std::string()); }
 
   private:
-    mutable std::mutex mutex_;
-    std::string name_;
+    std::string& name_;
+    std::mutex& lock_;
 };
 
 }  // namespace vorn

@@ -5,6 +5,30 @@
 
 namespace vorn {
 
+namespace {
+
+// Switched off, the read stays one whole turn of the reader-wide lock. The
+// event's arguments go to the listeners as one capture, which fits inside
+// the call's function object: nothing is allocated for it. The log's line is
+// noted before the lock is given up, so it is written before any listener
+// runs.
+void raiseEventOutsideLock(const ReadContext& context, CardFieldList& readFields,
+                           unsigned int eventSwitch) {
+    log::note(log::Level::Decisions, eventSwitch == 0 ? "event-off" : "event-raised", "event",
+              kReadEvent);
+    if (eventSwitch == 0) return;
+    struct Event {
+        const ReadEventOrigin& origin;
+        CardFieldList& fields;
+        unsigned int eventSwitch;
+    };
+    const Event event{context.origin, readFields, eventSwitch};
+    context.runHostCode(
+        [&event] { raiseReadEvent(event.origin, event.fields, event.eventSwitch); });
+}
+
+}  // namespace
+
 std::string readNumberCardStep(const ReadContext& context, NumberCard kind, CardFieldList* fields,
                                const Beep& successBeep) {
     const ReaderSettings& settings = context.settings;
@@ -41,7 +65,7 @@ std::string readIdentityStep(const ReadContext& context, CardFieldList* fields) 
         handOverPhoto(context.headFileName, identityNumber, record);
         context.beep(successBeepLength(settings));
         pause(settings.RestTimeOK);
-        raiseReadEvent(context.origin, readFields, context.eventSwitch());
+        raiseEventOutsideLock(context, readFields, context.eventSwitch());
     } else {
         log::note(log::Level::Decisions, "no-card", "kind", "identity");
         context.headFileName.clear();

@@ -1,5 +1,6 @@
 #include "readers/simulated/reader_state.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,10 @@ struct ReaderState {
     std::mutex mutex;
     std::optional<int> openPort;  // kept only while the library is loaded
     long long cardLookups = 0;    // likewise
+    // Counted before the mutex is taken, so a call that another thread
+    // makes while one is inside is seen, not queued.
+    std::atomic<int> callsInside{0};
+    std::atomic<long long> overlaps{0};
 };
 
 ReaderState& reader() {
@@ -62,11 +67,13 @@ ReaderState& reader() {
     return state;
 }
 
+void sleepMs(std::uint32_t milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 Scenario loadScenarioAndWait(const DevicePaths& paths) {
     Scenario scenario = loadScenario(paths.scenario);
-    if (scenario.delayMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(scenario.delayMs));
-    }
+    sleepMs(scenario.delayMs);
     return scenario;
 }
 
@@ -77,12 +84,25 @@ const DevicePaths& devicePaths() {
     return paths;
 }
 
+InsideReader::InsideReader(std::uint32_t callMs) {
+    if (reader().callsInside.fetch_add(1) > 0) overlap_ = ++reader().overlaps;
+    sleepMs(callMs);
+}
+
+InsideReader::~InsideReader() { reader().callsInside.fetch_sub(1); }
+
 Call::Call(const char* entryName)
     : paths_((refuseCallAfterTeardown(entryName), devicePaths())),
       scenario_(loadScenarioAndWait(paths_)),
+      inside_(scenario_.callMs),
       lock_(reader().mutex),
       line_(entryName) {
     if (isCardLookup(entryName)) scenario_.keepCardsForLookup(++reader().cardLookups);
+}
+
+std::string Call::withOverlapMark(const std::string& line) const {
+    if (inside_.overlap() == 0) return line;
+    return line + kOverlapMark + std::to_string(inside_.overlap());
 }
 
 bool Call::portOpen() const { return reader().openPort.has_value(); }
@@ -90,10 +110,10 @@ bool Call::portOpen() const { return reader().openPort.has_value(); }
 bool Call::open(int port, int baud) {
     std::optional<int>& openPort = reader().openPort;
     if (openPort && *openPort != port) return false;  // one cable: another port is open
-    if (port != scenario_.port || !scenario_.acceptsBaud(baud)) return false;
+    if (!scenario_.answersOn(port) || !scenario_.acceptsBaud(baud)) return false;
     // Failures are counted from the trace: the plug-in unloads the library
     // after a failed initialisation, which would reset a counter in memory.
-    const int earlier = countInitLines(paths_.trace, scenario_.port, scenario_.baud);
+    const int earlier = countInitLines(paths_.trace, port, scenario_.baud);
     if (earlier < scenario_.initFailures) return false;
     openPort = port;
     return true;

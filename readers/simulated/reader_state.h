@@ -1,8 +1,9 @@
 // The state of the one simulated reader behind this library: the device
 // folder it was loaded from, the port opened by VRN_Init, and the frame of
-// every entry call (scenario, delay, lock, trace line).
+// every entry call (scenario, delay, overlap check, lock, trace line).
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,11 +24,28 @@ struct DevicePaths {
 
 const DevicePaths& devicePaths();
 
-// One entry call. Construction reads the scenario, sleeps delay_ms and then
-// holds the reader for the rest of the call, so calls from several threads
-// take turns as on one cable. finish() appends the trace line.
+// While it lives a call is inside the reader, for call_ms at least. One that
+// begins while another is inside is an overlap, numbered from 1 since the
+// library was loaded.
+class InsideReader {
+  public:
+    explicit InsideReader(std::uint32_t callMs);
+    ~InsideReader();
+    InsideReader(const InsideReader&) = delete;
+    InsideReader& operator=(const InsideReader&) = delete;
+
+    long long overlap() const { return overlap_; }  // 0: no other call was inside
+
+  private:
+    long long overlap_ = 0;
+};
+
+// One entry call. Construction reads the scenario, sleeps delay_ms, enters
+// the reader (an overlap is noted, call_ms passes) and then holds the
+// reader's state for the rest of the call, so the simulation itself stays
+// whole. finish() appends the trace line, marked when the call overlapped.
 class Call {
-public:
+  public:
     explicit Call(const char* entryName);
     Call(const Call&) = delete;
     Call& operator=(const Call&) = delete;
@@ -46,13 +64,17 @@ public:
     // Appends "<entry>(<args>) = <result>" to the trace and returns result.
     template <typename Result>
     Result finish(Result result) {
-        appendTraceLine(paths_.trace, line_.finish(static_cast<long long>(result)));
+        appendTraceLine(paths_.trace,
+                        withOverlapMark(line_.finish(static_cast<long long>(result))));
         return result;
     }
 
-private:
+  private:
+    std::string withOverlapMark(const std::string& line) const;
+
     const DevicePaths& paths_;
     Scenario scenario_;
+    InsideReader inside_;
     std::unique_lock<std::mutex> lock_;
     TraceLine line_;
 };

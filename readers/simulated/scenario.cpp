@@ -4,11 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "host/ini_file.h"
+#include "platform/platform.h"
 #include "readers/simulated/identity_block.h"
 #include "vendor/vrn_api.h"
 
@@ -84,10 +83,16 @@ struct KeyRule {
 const KeyRule kKeys[] = {
     {"port", "1001",
      [](Scenario& s, const std::string& v) { return setInteger(v, kIntMin, kIntMax, s.port); }},
+    {"second_port", nullptr,
+     [](Scenario& s, const std::string& v) {
+         return setOptionalInteger(v, kIntMin, kIntMax, s.secondPort);
+     }},
     {"baud", "0",
      [](Scenario& s, const std::string& v) { return setInteger(v, 0, kIntMax, s.baud); }},
     {"delay_ms", "0",
      [](Scenario& s, const std::string& v) { return setInteger(v, 0, 600000, s.delayMs); }},
+    {"call_ms", "0",
+     [](Scenario& s, const std::string& v) { return setInteger(v, 0, 600000, s.callMs); }},
     {"em_card", nullptr,
      [](Scenario& s, const std::string& v) {
          return setOptionalInteger(v, 0, kUint32Max, s.emCard);
@@ -206,11 +211,9 @@ Scenario parseScenario(const std::string& text) {
 }
 
 Scenario loadScenario(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return parseScenario({});
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    return parseScenario(text);
+    // A scenario that is no regular file (a FIFO, a device) reads as missing,
+    // without waiting.
+    return parseScenario(platform::regularFileContent(path).value_or(""));
 }
 
 }  // namespace simulated

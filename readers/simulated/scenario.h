@@ -14,8 +14,12 @@ enum class PhotoMode { kWrite, kMissing };
 
 struct Scenario {
     int port = 0;
-    int baud = 0;  // 0: any baud
+    std::optional<int> secondPort;  // a second cable of the same reader
+    int baud = 0;                   // 0: any baud
     std::uint32_t delayMs = 0;
+    // Each call stays inside the reader this long: another call that starts
+    // meanwhile overlaps it.
+    std::uint32_t callMs = 0;
     std::optional<std::uint32_t> emCard;
     std::optional<std::uint32_t> mifareCard;
     // Identity fields by scenario key ("id.name", ...), UTF-8 as written.
@@ -37,6 +41,7 @@ struct Scenario {
     bool hasIdentityCard() const;
     int effectiveIdReadResult() const;
     bool acceptsBaud(int requested) const { return baud == 0 || baud == requested; }
+    bool answersOn(int requested) const { return requested == port || secondPort == requested; }
     // Takes the cards away when the lookup with this number falls outside
     // the cards' window.
     void keepCardsForLookup(long long lookup);
@@ -47,7 +52,8 @@ struct Scenario {
 // its default.
 Scenario parseScenario(const std::string& text);
 
-// Reads and parses the file; a missing file gives the defaults.
+// Reads and parses the file; a missing file, or one that is no regular file
+// (a FIFO, a device), gives the defaults.
 Scenario loadScenario(const std::string& path);
 
 // The entries that look for a card on the reader: each call is one card

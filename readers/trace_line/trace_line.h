@@ -22,6 +22,12 @@ class TraceLine {
     bool firstArg_ = true;
 };
 
+// Ends the line of a call of the simulated reader that began while another
+// call was still inside it, followed by how many such calls there have been
+// since the library was loaded, e.g. "VRN_Beep2(5) = 1 !overlap 1". On one
+// cable such calls garble each other.
+constexpr const char* kOverlapMark = " !overlap ";
+
 // The bytes of a VRN_WriteMefire that a trace line shows: one Mifare block.
 constexpr std::size_t kTracedWriteBytes = 16;
 

@@ -1,9 +1,11 @@
 // The eleven entries of ThirdInOne.dll. Each forwards to the entry of the
 // same name in the real library and traces the call in the simulated
-// reader's format (see README.md).
+// reader's format (see README.md). Beside them, the library's mark.
 #include "platform/export.h"
 #include "readers/tracing/forwarding.h"
+#include "readers/tracing/mark.h"
 #include "vendor/vrn_api.h"
+#include "vorn_version.h"
 
 using tracing::ForwardedCall;
 
@@ -67,6 +69,12 @@ VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_GT_Reset() {
     return ForwardedCall(__func__).to<VRN_GT_Reset_t>(kFailed);
 }
 
+// Named as kMarkEntryName says; traced nowhere, forwarded nowhere.
+VORN_LISTED_EXPORT const char* VornTracingLibrary() { return "hardware_VORN " VORN_VERSION_STRING; }
+
 }  // extern "C"
+
+static_assert(std::is_same_v<decltype(&VornTracingLibrary), tracing::MarkEntry_t>,
+              "the mark has the type its readers call it with");
 
 VRN_CHECK_SIGNATURES()

@@ -1,8 +1,6 @@
 #include "readers/tracing/real_library.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/tooling.h"
 #include "readers/tracing/settings.h"
@@ -19,10 +17,10 @@ std::string folderOf(const std::string& modulePath) {
     return slash == std::string::npos ? std::string(".") : modulePath.substr(0, slash);
 }
 
+// A tracing.ini that is no regular file (a FIFO, a device) reads as missing,
+// without waiting, so the defaults apply.
 std::string readSettings() {
-    std::ifstream file(fileBesideThisLibrary(kSettingsFile), std::ios::binary);
-    if (!file) return {};
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return platform::regularFileContent(fileBesideThisLibrary(kSettingsFile)).value_or("");
 }
 
 RealLibrary& realLibrary() {

@@ -39,7 +39,9 @@ std::string realLibraryPath(const std::string& folder, const std::string& settin
         host_ini::lookup(host_ini::parseIni(settingsText), kSection, kLibraryKey);
     const std::string setting = value ? unquoted(*value) : std::string();
     const std::string library = withBackslashes(setting.empty() ? kDefaultRealLibrary : setting);
-    return isAbsolute(library) ? library : withBackslashes(folder) + kSeparator + library;
+    // The folder is the system's and keeps its form. Its "/" made "\" on
+    // POSIX would, after a character such as 通, read as a trail byte and stay.
+    return isAbsolute(library) ? library : folder + kSeparator + library;
 }
 
 }  // namespace tracing

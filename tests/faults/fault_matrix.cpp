@@ -80,6 +80,8 @@ std::vector<int> claimedPorts() {
 std::string stateOf(const fs::path& path) {
     if (fs::is_directory(path)) return "<folder>";
     if (!fs::exists(path)) return "<none>";
+    // Reading a FIFO or a terminal here would wait.
+    if (!fs::is_regular_file(path)) return "<no regular file>";
     return readFile(path);
 }
 

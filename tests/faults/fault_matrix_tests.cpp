@@ -2,9 +2,11 @@
 // identity cards, read, write, beep, and initialise and terminate. Each row
 // ends with the reader working again. docs/fault-matrix.md is this table.
 #include <filesystem>
+#include <memory>
 
 #include "expected_texts.h"
 #include "fault_matrix.h"
+#include "special_files.h"
 #include "vendor/vrn_api.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +83,17 @@ void configIsAFolder(DeviceWorkspace& w) {
     fs::create_directories(w.deviceDirectory() / "config.ini");
 }
 
+// A FIFO, a socket or a terminal where config.ini should be; it lives as
+// long as the row.
+WorkspaceStep configIsA(SpecialFileKind kind) {
+    auto held = std::make_shared<std::unique_ptr<SpecialFile>>();
+    return [kind, held](DeviceWorkspace& w) {
+        removeConfig(w);
+        *held = std::make_unique<SpecialFile>(kind, w.deviceDirectory() / "config.ini",
+                                              "[Config]\nHaveEM=0\n");
+    };
+}
+
 // The reader stops answering while the port stays open.
 void unplugReader(DeviceWorkspace& w) {
     w.writeScenario(readerOn(
@@ -104,6 +117,10 @@ std::vector<FaultCase> generalFaults() {
         {"ConfigMissing", good, allRead(), removeConfig},
         {"ConfigIsAFolder", good, allRead(), configIsAFolder},
     };
+    for (SpecialFileKind kind : specialFileKinds()) {
+        rows.push_back(
+            {std::string("ConfigIsA") + specialFileName(kind), good, allRead(), configIsA(kind)});
+    }
     for (const char* entry : vendor::kEntryNames) {
         const std::string variant = std::string("without_") + entry;
         rows.push_back({std::string("Missing_") + entry, good, unbound(kText43),

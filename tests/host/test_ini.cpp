@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
 #include "host/ini_file.h"
@@ -79,6 +78,8 @@ TEST(IniParse, DoubleByteNamesCompareExactly) {
     EXPECT_EQ(valueOf(text, "\xB5\x41", "k"), "1");
     EXPECT_EQ(valueOf(text, "\xB5\x61", "k"), "2");
     EXPECT_EQ(parseIni(text).sections.size(), 2u);
+    // 0x80 is a character of its own: the letter after it folds.
+    EXPECT_EQ(valueOf("[\x80\x41]\nk=3\n", "\x80\x61", "k"), "3");
 }
 
 TEST(IniParse, FirstKeyWinsAndSectionsMerge) {

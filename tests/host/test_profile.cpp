@@ -5,6 +5,7 @@
 
 #include "host/hardware.h"
 #include "host/seams.h"
+#include "special_files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -47,6 +48,18 @@ TEST_F(Profile, DefaultWhenFileSectionOrKeyIsMissing) {
     EXPECT_EQ(kelGetPrivateProfileInt("Device", "Baud", -1, path), 4294967295u);
     EXPECT_EQ(kelGetPrivateProfileInt(nullptr, "Port", 4, path), 4u);
     EXPECT_EQ(kelGetPrivateProfileInt("Device", nullptr, 4, path), 4u);
+}
+
+// A configuration file that is no regular file reads as missing, at once:
+// a FIFO must not hold the device's initialisation until a writer appears.
+TEST_F(Profile, DefaultWhenThePathIsNoRegularFile) {
+    if (vorn_test::specialFileKinds().empty()) GTEST_SKIP() << "no FIFO, socket or terminal here";
+    for (vorn_test::SpecialFileKind kind : vorn_test::specialFileKinds()) {
+        const std::string path = dir.file("config.ini");
+        const vorn_test::SpecialFile file(kind, path, "[Device]\nPort=5\n");
+        EXPECT_EQ(kelGetPrivateProfileInt("Device", "Port", 3, path), 3u)
+            << vorn_test::specialFileName(kind);
+    }
 }
 
 TEST_F(Profile, ReadsAgainOnEveryCall) {

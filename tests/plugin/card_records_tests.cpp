@@ -183,6 +183,25 @@ TEST(PhotoName, IsOneFileDirectlyInsideImg) {
         // A lead byte with no valid trail byte is a byte of its own.
         {"\x81:\x81", "img\\P\x81_\x81.bmp"},
         {"\x7f~ ", "img\\P\x7f~ .bmp"},
+        // 0x80 is a character of its own, never a lead byte.
+        {"\x80\\", "img\\P\x80_.bmp"},
+        {"\x80|", "img\\P\x80_.bmp"},
+        {"\x80"
+         "A",
+         "img\\P\x80"
+         "A.bmp"},
+        // "P" and the number must not make a name Windows keeps for a device
+        // (PRN, with any extension, is the printer).
+        {"RN", "img\\P_N.bmp"},
+        {"rn", "img\\P_n.bmp"},
+        {"Rn.1", "img\\P_n.1.bmp"},
+        {"RN  .x", "img\\P_N  .x.bmp"},
+        {"RN1", "img\\PRN1.bmp"},
+        {"RNA", "img\\PRNA.bmp"},
+        {"R", "img\\PR.bmp"},
+        {"RN:", "img\\PRN_.bmp"},
+        // The trail byte 0x5C is no separator: the name is not LPT1.
+        {"\x81\\LPT1", "img\\P\x81\\LPT1.bmp"},
     };
     for (const auto& c : cases) EXPECT_EQ(photoFileName(c.first), c.second) << c.first;
 }

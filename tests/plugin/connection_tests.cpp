@@ -201,6 +201,21 @@ TEST_F(ConnectionTest, BaudRateComesFromTheConfiguration) {
     EXPECT_EQ(initCalls(workspace.trace()), initLines({1001, 1002}, true, 9600));
 }
 
+// The host names the configuration file for the settings, and again after
+// binding for the fixed-port key: a host may hand out another file by then.
+TEST_F(ConnectionTest, AsksForTheConfigurationFileAgainBeforeTheFixedPortKey) {
+    ASSERT_TRUE(device().initialize());
+    std::vector<std::string> order;
+    for (const std::string& call : hostCalls()) {
+        if (call.rfind("getDevConfigFile(", 0) == 0) order.push_back(call);
+        if (call.rfind("kelGetPrivateProfileInt(Config,ComPort,", 0) == 0)
+            order.push_back("ComPort");
+        if (call.rfind("kelGetPrivateProfileInt(port,fix,", 0) == 0) order.push_back("fix");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"getDevConfigFile(VORN)", "ComPort",
+                                               "getDevConfigFile(VORN)", "fix"}));
+}
+
 // --- termination and the cycle -------------------------------------------
 
 TEST_F(ConnectionTest, TerminationClosesTheOpenedPortAndGivesItsClaimBack) {

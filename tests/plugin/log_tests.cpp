@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
+#include "host/services.h"
 #include "log_lines.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
@@ -27,34 +28,17 @@ constexpr int kAskForNumber = -1;
 // The level at which each kind of line is written: what the log promises
 // a site at each level (docs/troubleshooting.md).
 const std::map<std::string, int> kKindLevels = {
-    {"log-started", 1},
-    {"log-stopped", 1},
-    {"library-not-loaded", 1},
-    {"entry-missing", 1},
-    {"no-port-answered", 1},
-    {"message-shown", 1},
-    {"photo-not-moved", 1},
-    {"not-initialised", 1},
-    {"write-refused", 1},
-    {"setting", 2},
-    {"library-bound", 2},
-    {"port-skipped", 2},
-    {"port-opened", 2},
-    {"port-closed", 2},
-    {"card-found", 2},
-    {"no-card", 2},
-    {"photo-moved", 2},
-    {"event-raised", 2},
-    {"event-off", 2},
-    {"block-written", 2},
-    {"write-failed", 1},
-    {"vendor-init", 3},
+    {"log-started", 1},          {"log-stopped", 1},     {"library-path-not-built", 1},
+    {"library-not-loaded", 1},   {"entry-missing", 1},   {"no-port-answered", 1},
+    {"message-shown", 1},        {"photo-not-moved", 1}, {"not-initialised", 1},
+    {"write-refused", 1},        {"setting", 2},         {"library-bound", 2},
+    {"port-skipped", 2},         {"port-opened", 2},     {"port-closed", 2},
+    {"card-found", 2},           {"no-card", 2},         {"photo-moved", 2},
+    {"event-raised", 2},         {"event-off", 2},       {"block-written", 2},
+    {"write-failed", 1},         {"vendor-init", 3},
 
-    {"vendor-read-identity", 3},
-    {"identity-fields", 3},
-    {"vendor-beep", 3},
-    {"beep-silent", 3},
-    {"vendor-reset", 3},
+    {"vendor-read-identity", 3}, {"identity-fields", 3}, {"vendor-beep", 3},
+    {"beep-silent", 3},          {"vendor-reset", 3},
 };
 
 std::string logConfig(int level, const std::string& rest = "") {
@@ -341,6 +325,37 @@ TEST_F(LogTest, NamesMessagesByCodeAndPortsAndPhotoByValue) {
                          "photo-moved name=\"img\\P11010519491231002X.bmp\" result=0",
                          "port-closed port=1003",
                      }));
+}
+
+// Host code runs with the lines noted before it already in the file: event
+// 1002's listener finds the read's lines, a box the line that names it.
+TEST_F(LogTest, HostCodeFindsTheLinesNotedBeforeItInTheFile) {
+    start(logConfig(2), kIdentityScenario);
+    const auto kindsInFile = [this] {
+        std::set<std::string> kinds;
+        for (const LogLine& line : logLines(logFile())) kinds.insert(line.kind);
+        return kinds;
+    };
+    std::set<std::string> atEvent;
+    const int listener = CEventManager::Instance()->subscribe([&](int event, std::intptr_t, void*) {
+        if (event == 1002) atEvent = kindsInFile();
+    });
+    std::set<std::string> atBox;
+    host_seam::setMessageBoxDisplay([&](const std::string&, unsigned int, unsigned int) {
+        atBox = kindsInFile();
+        return 1;
+    });
+    EXPECT_TRUE(readCard(kId));
+    workspace.writeScenario("port = 1001\n");
+    EXPECT_FALSE(readCard(kId));
+    CEventManager::Instance()->unsubscribe(listener);
+
+    for (const char* kind : {"card-found", "photo-moved", "event-raised"}) {
+        EXPECT_EQ(atEvent.count(kind), 1u) << kind;
+    }
+    for (const char* kind : {"no-card", "message-shown"}) {
+        EXPECT_EQ(atBox.count(kind), 1u) << kind;
+    }
 }
 
 // --- the cap -------------------------------------------------------------------

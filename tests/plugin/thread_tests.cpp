@@ -1,11 +1,20 @@
 // The reader used by several host threads at once, as hosts do: a worker
-// reads while the window thread asks for the photo name. Run by every
-// preset, and by the ThreadSanitizer preset, which must report nothing.
+// reads while the window thread beeps and asks for the photo name, and an
+// event listener hands work to the window thread and waits for it. Run by
+// every preset, and by the ThreadSanitizer preset, which must report nothing.
+//
+// The simulated reader keeps each call inside it for call_ms and marks a
+// call that begins while another is inside, so a missing lock shows as a
+// marked trace line. Waits for another thread are bounded: a regression
+// fails the case instead of hanging the suite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -14,17 +23,58 @@
 #include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/services.h"
 #include "log_lines.h"
+#include "platform/tooling.h"
 #include "plugin_fixture.h"
 
 namespace vorn_test {
 namespace {
 
 constexpr auto kStressTime = std::chrono::seconds(3);
+// Far longer than any operation here takes; only a thread that waits for
+// the reader lock held by the waiting thread reaches it.
+constexpr auto kBound = std::chrono::seconds(10);
 constexpr int kAskForNumber = -1;
+constexpr int kBlock = 4;
+constexpr const char* kSlowCalls = "call_ms = 1\n";
+constexpr const char* kEventsOff = "[common]\nnotify_2nd_read_event=0\n";
+constexpr const char* kIdentityRead = "VRN_ReadMefire(255) = 1";
+constexpr const char* kFailureBeep = "VRN_Beep2(5) = 1";  // beep(500)
+
+// The operations the threads make, each true when it did what it should.
+struct ReaderCalls {
+    IHardware& device;
+    ItfCardReaderIC& ic;
+    ItfCardReader2nd& reader2nd;
+
+    bool readIdentityCard() const {
+        std::vector<std::string> fields;
+        return reader2nd.readCard(fields, HW_CARD_ID_2ND, false, 0);
+    }
+    bool poll() const {
+        std::string number;
+        return ic.read(number, kAskForNumber, false, nullptr, nullptr, 0, nullptr) == 0;
+    }
+    bool writeBlock() const {
+        std::uint8_t data[16] = {1, 2, 3};
+        std::string unused;
+        return ic.write(0, unused, kBlock, false, nullptr, data, sizeof data, nullptr) == 0;
+    }
+    bool failureBeep() const { return device.beep(500) == 0; }
+};
 
 class ThreadTest : public PluginTest {
   protected:
-    void SetUp() override { start("", std::string("em_card = 7\n") + kIdentityScenario); }
+    void SetUp() override {
+        start("", std::string("em_card = 7\n") + kIdentityScenario + kSlowCalls);
+    }
+
+    ReaderCalls calls() { return ReaderCalls{device(), ic(), reader2nd()}; }
+
+    void expectNoOverlappingCall() {
+        const std::vector<std::string> overlaps = workspace.overlappingCalls();
+        EXPECT_TRUE(overlaps.empty())
+            << overlaps.size() << " overlapping calls, the first " << overlaps.front();
+    }
 };
 
 // Runs each body on its own thread until the time is up.
@@ -41,20 +91,54 @@ void runTogether(const std::vector<std::function<void()>>& bodies) {
     for (std::thread& t : threads) t.join();
 }
 
-TEST_F(ThreadTest, ReadsBeepsAndPhotoNamesFromFourThreads) {
-    std::atomic<long> identityReads{0}, polls{0}, names{0}, tornNames{0};
+// Runs work on a thread of its own, as a host's window thread would, and
+// waits for it at most kBound. The futures outlive the wait, so a thread
+// still blocked when the wait gives up is joined later, not here.
+class WindowThread {
+  public:
+    bool runAndWait(std::function<void()> work) {
+        pending_.push_back(std::async(std::launch::async, std::move(work)));
+        return pending_.back().wait_for(kBound) == std::future_status::ready;
+    }
+
+  private:
+    std::vector<std::future<void>> pending_;
+};
+
+// The first event 1002 on the test's own thread; the reads that the handed
+// work makes raise more, on other threads.
+class FirstEventOnThisThread {
+  public:
+    explicit FirstEventOnThisThread(std::function<void()> onEvent)
+        : id_(CEventManager::Instance()->subscribe(
+              [this, onEvent = std::move(onEvent)](int event, std::intptr_t, void*) {
+                  if (event != 1002 || std::this_thread::get_id() != thread_ || seen_) return;
+                  seen_ = true;
+                  onEvent();
+              })) {}
+    ~FirstEventOnThisThread() { CEventManager::Instance()->unsubscribe(id_); }
+    bool seen() const { return seen_; }
+
+  private:
+    const std::thread::id thread_ = std::this_thread::get_id();
+    bool seen_ = false;
+    int id_;
+};
+
+TEST_F(ThreadTest, ReadsPollsWritesBeepsAndPhotoNamesFromFiveThreads) {
+    std::atomic<long> identityReads{0}, polls{0}, writes{0}, names{0}, tornNames{0};
     std::mutex seenMutex;
     std::vector<std::string> unexpected;
+    const ReaderCalls reader = calls();
     runTogether({
         [&] {
-            std::vector<std::string> fields;
-            if (reader2nd().readCard(fields, HW_CARD_ID_2ND, false, 0)) ++identityReads;
+            if (reader.readIdentityCard()) ++identityReads;
         },
         [&] {
-            std::string number;
-            if (ic().read(number, kAskForNumber, false, nullptr, nullptr, 0, nullptr) == 0) {
-                ++polls;
-            }
+            if (reader.poll()) ++polls;
+        },
+        [&] {
+            if (reader.writeBlock()) ++writes;
         },
         [&] { device().beep(300); },
         [&] {
@@ -69,12 +153,10 @@ TEST_F(ThreadTest, ReadsBeepsAndPhotoNamesFromFourThreads) {
     });
     EXPECT_GT(identityReads.load(), 0);
     EXPECT_GT(polls.load(), 0);
+    EXPECT_GT(writes.load(), 0);
     EXPECT_GT(names.load(), 0);
     EXPECT_EQ(tornNames.load(), 0) << (unexpected.empty() ? "" : unexpected[0]);
-    // Each vendor call was whole: every trace line is one complete call.
-    for (const std::string& line : workspace.trace()) {
-        EXPECT_EQ(line.rfind("VRN_", 0), 0u) << line;
-    }
+    expectNoOverlappingCall();
 }
 
 // The log of four threads that read, poll, beep and write at once, at its
@@ -83,21 +165,12 @@ TEST_F(ThreadTest, ReadsBeepsAndPhotoNamesFromFourThreads) {
 TEST_F(ThreadTest, FourThreadsWriteOnlyWholeLogLines) {
     workspace.writeConfig("[log]\nlevel=3\n");
     ASSERT_TRUE(initializeAndClear());
-    std::uint8_t block[16] = {};
+    const ReaderCalls reader = calls();
     runTogether({
-        [&] {
-            std::vector<std::string> fields;
-            reader2nd().readCard(fields, HW_CARD_ID_2ND, false, 0);
-        },
-        [&] {
-            std::string number;
-            ic().read(number, kAskForNumber, false, nullptr, nullptr, 0, nullptr);
-        },
+        [&] { reader.readIdentityCard(); },
+        [&] { reader.poll(); },
         [&] { device().beep(300); },
-        [&] {
-            std::string unused;
-            ic().write(0, unused, 4, false, nullptr, block, 16, nullptr);
-        },
+        [&] { reader.writeBlock(); },
     });
     device().terminate();
 
@@ -109,11 +182,186 @@ TEST_F(ThreadTest, FourThreadsWriteOnlyWholeLogLines) {
     }
     // The four workers, and this thread's initialisation and termination.
     EXPECT_EQ(threads.size(), 5u);
+    expectNoOverlappingCall();
 }
 
-// The reader is busy with its own call while a listener or a box calls back
-// into it on the same thread: the call goes on instead of waiting for
-// itself.
+// A listener hands each operation to another thread and waits for it, as
+// SendMessage to a window thread does. The read that raised the event must
+// not hold the reader meanwhile.
+struct ReaderOperation {
+    const char* name;
+    bool (ReaderCalls::*run)() const;
+};
+
+void PrintTo(const ReaderOperation& c, std::ostream* out) { *out << c.name; }
+
+const ReaderOperation kHandedOperations[] = {
+    {"Beep", &ReaderCalls::failureBeep},
+    {"Read", &ReaderCalls::poll},
+    {"ReadCard", &ReaderCalls::readIdentityCard},
+    {"Write", &ReaderCalls::writeBlock},
+};
+
+class HandedOperationTest : public ThreadTest,
+                            public ::testing::WithParamInterface<ReaderOperation> {};
+
+TEST_P(HandedOperationTest, FinishesWhileTheListenerWaitsForIt) {
+    const ReaderCalls reader = calls();
+    WindowThread window;
+    std::atomic<bool> succeeded{false};
+    bool finished = false;
+    FirstEventOnThisThread listener(
+        [&] { finished = window.runAndWait([&] { succeeded = (reader.*GetParam().run)(); }); });
+    EXPECT_TRUE(reader.readIdentityCard());
+    ASSERT_TRUE(listener.seen());
+    EXPECT_TRUE(finished) << "still waiting for the reader after the bound";
+    EXPECT_TRUE(succeeded.load());
+    expectNoOverlappingCall();
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, HandedOperationTest, ::testing::ValuesIn(kHandedOperations),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A box that a call inside a listener raises waits for the person at the
+// counter; meanwhile another thread's beep goes on.
+TEST_F(ThreadTest, BoxRaisedInsideAListenerDoesNotHoldUpAnotherThreadsBeep) {
+    WindowThread window;
+    const ReaderCalls reader = calls();
+    bool beepFinished = false;
+    host_seam::setMessageBoxDisplay([&](const std::string&, unsigned int, unsigned int) {
+        beepFinished = window.runAndWait([&] { reader.failureBeep(); });
+        return 1;
+    });
+    FirstEventOnThisThread listener([&] {
+        std::vector<std::string> fields;
+        EXPECT_FALSE(reader.reader2nd.readCard(fields, HW_CARD_CPU, true, 0));
+    });
+    EXPECT_TRUE(reader.readIdentityCard());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(beepFinished) << "the beep waited for the box";
+    EXPECT_EQ(linesStartingWith(workspace.trace(), kFailureBeep).size(), 1u);
+}
+
+// With the reader lock released around the event, the read still makes its
+// steps in order: RestTimeOK, the event, RestTime, the reset.
+const ReaderOperation kIdentityReads[] = {
+    {"ReadCard", &ReaderCalls::readIdentityCard},
+    {"Read", &ReaderCalls::poll},
+};
+
+class EventStepTest : public ThreadTest, public ::testing::WithParamInterface<ReaderOperation> {
+  protected:
+    void SetUp() override {
+        start("[Config]\nHaveEM=0\nHaveMefire=0\nRestTimeOK=30\nRestTime=5\nAwaysReset=1\n",
+              kIdentityScenario);
+    }
+};
+
+TEST_P(EventStepTest, EventComesAfterRestTimeOkAndBeforeRestTimeAndTheReset) {
+    std::vector<std::uint32_t> pausesAtEvent;
+    std::vector<std::string> traceAtEvent;
+    FirstEventOnThisThread listener([&] {
+        pausesAtEvent = sleeps.sleeps;
+        traceAtEvent = workspace.trace();
+    });
+    EXPECT_TRUE((calls().*GetParam().run)());
+    ASSERT_TRUE(listener.seen());
+    EXPECT_EQ(pausesAtEvent, (std::vector<std::uint32_t>{30}));
+    EXPECT_EQ(sleeps.sleeps, (std::vector<std::uint32_t>{30, 5}));
+    EXPECT_EQ(linesStartingWith(traceAtEvent, "VRN_GT_Reset").size(), 0u);
+    EXPECT_EQ(workspace.trace().back(), "VRN_GT_Reset() = 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, EventStepTest, ::testing::ValuesIn(kIdentityReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Turn order, read from the trace: while this thread reads back to back, a
+// beep that another thread asks for during a read reaches the reader after
+// at most one more read. A plain mutex lets the reading thread take the
+// lock again first at the end of some reads, so the case asks in several
+// rounds.
+class TurnOrderTest : public ThreadTest {
+  protected:
+    static constexpr int kRounds = 10;
+    static constexpr int kReadsPerRound = 3;  // the beep is asked for during the last
+    static constexpr int kReads = kRounds * kReadsPerRound + 2;
+
+    // A read then lasts two calls of 5 ms, time enough for the asking
+    // thread to get in line.
+    void SetUp() override { start(kEventsOff, std::string(kIdentityScenario) + "call_ms = 5\n"); }
+    void TearDown() override { platform::setSleepHandler(nullptr); }
+};
+
+TEST_F(TurnOrderTest, BeepAskedForDuringAReadComesAfterAtMostOneMoreRead) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int askRound = 0;    // the round the reading thread has reached
+    int askedRound = 0;  // the round the beeping thread is asking in
+    const std::thread::id reading = std::this_thread::get_id();
+    int readerPauses = 0;
+    // The read's pauses run under the reader lock: at RestTimeOK of every
+    // third read the other thread asks, and the read goes on once it has.
+    platform::setSleepHandler([&](std::uint32_t) {
+        if (std::this_thread::get_id() != reading) return;
+        if (++readerPauses % (2 * kReadsPerRound) != 2 * kReadsPerRound - 1) return;
+        std::unique_lock<std::mutex> hold(mutex);
+        if (askRound == kRounds) return;
+        const int round = ++askRound;
+        changed.notify_all();
+        changed.wait_for(hold, kBound, [&] { return askedRound == round; });
+    });
+    const ReaderCalls reader = calls();
+    std::thread beeper([&] {
+        for (int round = 1; round <= kRounds; ++round) {
+            {
+                std::unique_lock<std::mutex> hold(mutex);
+                if (!changed.wait_for(hold, kBound, [&] { return askRound >= round; })) return;
+                askedRound = round;
+                changed.notify_all();
+            }
+            reader.failureBeep();
+        }
+    });
+    for (int i = 0; i < kReads; ++i) EXPECT_TRUE(reader.readIdentityCard());
+    beeper.join();
+
+    const std::vector<std::string> trace = workspace.trace();
+    int round = 0;
+    for (auto line = trace.begin(); line != trace.end(); ++line) {
+        if (*line != kFailureBeep) continue;
+        ++round;
+        EXPECT_LE(std::count(trace.begin(), line, kIdentityRead), round * kReadsPerRound + 1)
+            << "the beep of round " << round;
+    }
+    EXPECT_EQ(round, kRounds);
+    expectNoOverlappingCall();
+}
+
+// Two host threads initialise and terminate the reader at once. The host's
+// device base takes them one at a time, so its initialised flag and the
+// reader's port agree at the end.
+TEST_F(ThreadTest, InitialiseAndTerminateFromTwoThreads) {
+    constexpr int kRounds = 25;
+    std::thread terminator([this] {
+        for (int i = 0; i < kRounds; ++i) device().terminate();
+    });
+    for (int i = 0; i < kRounds; ++i) device().initialize();
+    terminator.join();
+
+    const std::vector<std::string> trace = workspace.trace();
+    const auto lastOpenOrClose = std::find_if(trace.rbegin(), trace.rend(), [](const auto& line) {
+        return line.rfind("VRN_Init(1001,", 0) == 0 || line.rfind("VRN_Close(", 0) == 0;
+    });
+    ASSERT_NE(lastOpenOrClose, trace.rend());
+    const bool portOpen = lastOpenOrClose->rfind("VRN_Init(1001,", 0) == 0 &&
+                          lastOpenOrClose->substr(lastOpenOrClose->size() - 4) == " = 1";
+    EXPECT_EQ(device().isInitialized(), portOpen) << *lastOpenOrClose;
+    expectNoOverlappingCall();
+}
+
+// A listener or a box calls back into the reader on the same thread, in the
+// middle of the read that raised it: the call goes on instead of waiting for
+// the read.
 TEST_F(ThreadTest, CallbacksIntoTheReaderOnTheSameThreadGoOn) {
     std::vector<std::string> namesSeen;
     const int listener = CEventManager::Instance()->subscribe([&](int event, std::intptr_t, void*) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "expected_texts.h"
+#include "host/services.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
+#include "special_files.h"
 
 namespace vorn_test {
 namespace {
@@ -156,7 +158,7 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
         std::filesystem::path mustStay;  // empty: nothing to look at
         bool moved;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"hardware", workspace.resolve("hardware"), false},
         {"hardware\\VORN\\config.ini", workspace.resolve("hardware\\VORN\\config.ini"), false},
         {outside.string(), outside, false},
@@ -165,6 +167,14 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
         {"", {}, false},
         {outsideBitmap.string(), {}, true},
     };
+    // A FIFO with no writer must not hold the read; a terminal that has "BM"
+    // waiting is still no bitmap file.
+    std::vector<std::unique_ptr<SpecialFile>> specialFiles;
+    for (SpecialFileKind kind : specialFileKinds()) {
+        const std::string name = std::string("hardware\\VORN\\") + specialFileName(kind) + ".bmp";
+        specialFiles.push_back(std::make_unique<SpecialFile>(kind, workspace.resolve(name)));
+        cases.push_back({name, workspace.resolve(name), false});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photoPath);
         writeFile(outsideBitmap, "BM a bitmap written elsewhere by the vendor");
@@ -254,6 +264,7 @@ TEST_F(TypedReadTest, BlankIdentityNumberIsHandedOverButFails) {
     ASSERT_EQ(fields.size(), 13u);
     EXPECT_EQ(fields[4], "");
     EXPECT_EQ(reader2nd().getHeadFileName(), "img\\P.bmp");
+    EXPECT_TRUE(std::filesystem::exists(workspace.resolve("img\\P.bmp")));
     EXPECT_EQ(events.events.size(), 1u);
     // The success beep, then the failure beep and message.
     EXPECT_EQ(workspace.trace(),
@@ -275,6 +286,19 @@ TEST_F(TypedReadTest, FilledListGetsItsPhotoNameFromThisRead) {
     // The event carries this card's 13 entries, not the caller's list.
     ASSERT_EQ(events.events.size(), 1u);
     EXPECT_EQ(events.events[0].fields, identityFieldsCp936());
+}
+
+// Also with an empty list the event carries the read's own list: what a
+// listener does to it never reaches the caller's.
+TEST_F(TypedReadTest, ListenerThatChangesTheEventsListLeavesTheCallersAlone) {
+    start("", kIdentityScenario);
+    const int id = CEventManager::Instance()->subscribe([](int, std::intptr_t, void* data) {
+        static_cast<std::vector<std::string>*>(data)->clear();
+    });
+    const bool read = readCard(kId);
+    CEventManager::Instance()->unsubscribe(id);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(fields, identityFieldsCp936());
 }
 
 TEST_F(TypedReadTest, UnterminatedFieldsAreCutAtTheirWidth) {

@@ -28,6 +28,9 @@ const InitCase kInitCases[] = {
     {"UsbAnyBaud", "port = 1016\nbaud = 0\n", 1016, 19200, 1},
     {"UsbWrongBaud", "port = 1016\nbaud = 19200\n", 1016, 115200, 0},
     {"BaudWithoutPort", "baud = 9600\n", 1001, 9600, 1},
+    {"SecondPort", "port = 1003\nsecond_port = 5\n", 5, 9600, 1},
+    {"SecondPortKeepsTheFirst", "port = 1003\nsecond_port = 5\n", 1003, 9600, 1},
+    {"SecondPortOnlyThoseTwo", "port = 1003\nsecond_port = 5\n", 4, 9600, 0},
 };
 
 class InitTest : public ReaderTest, public ::testing::WithParamInterface<InitCase> {};

@@ -1,6 +1,7 @@
 // The scenario file's format: comments, blanks, CRLF, a byte-order mark,
 // hexadecimal numbers, and lines that are skipped.
 #include "reader_test.h"
+#include "special_files.h"
 
 namespace sim_test {
 namespace {
@@ -62,6 +63,21 @@ INSTANTIATE_TEST_SUITE_P(Format, ScenarioFormatTest, ::testing::ValuesIn(kFormat
                          [](const auto& info) { return std::string(info.param.name); });
 
 using ScenarioTest = ReaderTest;
+
+// A scenario that is no regular file reads as missing, at once: the reader
+// answers on its default port, not on the one the bytes would name.
+TEST_F(ScenarioTest, ScenarioThatIsNoRegularFileGivesTheDefaults) {
+    if (vorn_test::specialFileKinds().empty()) GTEST_SKIP() << "no FIFO, socket or terminal here";
+    device.removeScenario();
+    for (vorn_test::SpecialFileKind kind : vorn_test::specialFileKinds()) {
+        SCOPED_TRACE(vorn_test::specialFileName(kind));
+        const vorn_test::SpecialFile scenario(kind, device.path() / "scenario.txt",
+                                              "port = 1002\n");
+        EXPECT_EQ(vrn().init(1002, 9600), 0);
+        EXPECT_EQ(vrn().init(1001, 9600), 1);
+        vrn().close(1001);
+    }
+}
 
 TEST_F(ScenarioTest, IdentityTextWithCrlfAndInnerBlanksKeepsInnerBlanks) {
     device.writeScenario("id.number = 1\r\nid.address =  Main  Street 1 \r\n");

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/tooling.h"
+#include "readers/trace_line/trace_line.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,8 @@ fs::path binDirectory() {
         .parent_path();
 }
 
+std::string systemPath(const fs::path& path) { return platform::utf8ToSystem(path.u8string()); }
+
 void writeFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -43,13 +46,15 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-DeviceWorkspace::DeviceWorkspace(std::string folder)
+DeviceWorkspace::DeviceWorkspace(std::string folder, const std::string& rootName)
     : folder_(std::move(folder)),
       root_(uniqueTemporaryFolder()),
+      removed_(root_),
       previousDirectory_(platform::currentDirectory()) {
+    if (!rootName.empty()) root_ /= fs::u8path(rootName);
     fs::create_directories(deviceDirectory());
     fs::create_directories(imgDirectory());
-    platform::changeDirectory(root_.string());
+    platform::changeDirectory(systemPath(root_));
 }
 
 DeviceWorkspace::DeviceWorkspace(std::string folder, fs::path root)
@@ -61,14 +66,14 @@ DeviceWorkspace::DeviceWorkspace(std::string folder, fs::path root)
     fs::remove_all(root_, ignored);
     fs::create_directories(deviceDirectory());
     fs::create_directories(imgDirectory());
-    platform::changeDirectory(root_.string());
+    platform::changeDirectory(systemPath(root_));
 }
 
 DeviceWorkspace::~DeviceWorkspace() {
     platform::changeDirectory(previousDirectory_);
     if (keepRoot_) return;
     std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    fs::remove_all(removed_, ignored);
 }
 
 fs::path DeviceWorkspace::deviceDirectory() const { return root_ / "hardware" / folder_; }
@@ -102,6 +107,14 @@ std::vector<std::string> readTraceLines(const fs::path& path) {
 
 std::vector<std::string> DeviceWorkspace::trace() const {
     return readTraceLines(deviceDirectory() / kTraceFile);
+}
+
+std::vector<std::string> DeviceWorkspace::overlappingCalls() const {
+    std::vector<std::string> overlapping;
+    for (const std::string& line : trace()) {
+        if (line.find(simulated::kOverlapMark) != std::string::npos) overlapping.push_back(line);
+    }
+    return overlapping;
 }
 
 void DeviceWorkspace::clearTrace() { fs::remove(deviceDirectory() / kTraceFile); }

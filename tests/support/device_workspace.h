@@ -11,10 +11,15 @@ namespace vorn_test {
 
 // The folder that holds the test executable and every built module.
 std::filesystem::path binDirectory();
+// A path as the system's narrow calls take it (UTF-8 on POSIX, the ANSI
+// code page on Windows), e.g. for --root or the current folder.
+std::string systemPath(const std::filesystem::path& path);
 
 class DeviceWorkspace {
   public:
-    explicit DeviceWorkspace(std::string folder = "VORN");
+    // rootName, UTF-8, names the host folder inside the temporary one, e.g.
+    // a Chinese name as sites have; empty: the temporary folder itself.
+    explicit DeviceWorkspace(std::string folder = "VORN", const std::string& rootName = "");
     // A host folder at root, which stays when the workspace ends, for a
     // check that runs after the process.
     DeviceWorkspace(std::string folder, std::filesystem::path root);
@@ -35,6 +40,9 @@ class DeviceWorkspace {
 
     // The simulated reader's trace, one call a line.
     std::vector<std::string> trace() const;
+    // The lines of calls that began while another call was inside the
+    // simulated reader; none while the plug-in keeps its calls apart.
+    std::vector<std::string> overlappingCalls() const;
     void clearTrace();
 
     std::filesystem::path imgDirectory() const { return root_ / "img"; }
@@ -44,6 +52,7 @@ class DeviceWorkspace {
   private:
     std::string folder_;
     std::filesystem::path root_;
+    std::filesystem::path removed_;  // the temporary folder around root_
     std::string previousDirectory_;
     bool keepRoot_ = false;
 };

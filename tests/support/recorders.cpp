@@ -34,6 +34,7 @@ EventRecorder::EventRecorder() {
             received.origin2nd = origin->reader2nd;
             received.fields = *static_cast<const std::vector<std::string>*>(data);
         }
+        std::lock_guard<std::mutex> hold(mutex_);
         events.push_back(received);
     });
 }

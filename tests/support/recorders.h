@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct ReceivedEvent {
 };
 
 // Listens on the host's event bus; 1002's origin and list are copied.
+// Events of several threads are kept one at a time; read events once they
+// are done.
 class EventRecorder {
   public:
     EventRecorder();
@@ -40,6 +43,7 @@ class EventRecorder {
     std::vector<ReceivedEvent> events;
 
   private:
+    std::mutex mutex_;
     int id_;
 };
 

@@ -1,10 +1,18 @@
-// vorn-host doctor end to end: a good site, and sites with a wrong
-// ThirdInOne.dll, a garbled config.ini or no reader on any port.
+// vorn-host doctor end to end: a good site, one in a folder with a Chinese
+// name, one table of broken sites (a wrong ThirdInOne.dll, the tracing
+// library, config.ini in another encoding or shape, folders), a garbled
+// config.ini and no reader on any port.
+#include <cstdlib>
 #include <filesystem>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "host_program_fixture.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
+#include "sample_cards.h"
 
 namespace vorn_test {
 namespace {
@@ -26,15 +34,21 @@ Json checkWith(const Json& report, const std::string& check, const std::string& 
     return nullptr;
 }
 
+// A folder or file under the host folder (the current one), the host folder
+// itself when relative is empty, as doctor prints it: UTF-8, with this
+// platform's separators.
+std::string shownInHost(const std::filesystem::path& relative = {}) {
+    std::filesystem::path path =
+        std::filesystem::u8path(platform::systemToUtf8(platform::currentDirectory()));
+    if (!relative.empty()) path /= relative;
+    return path.make_preferred().u8string();
+}
+
 class DoctorTest : public HostProgramTest {
   protected:
     DoctorTest() { std::filesystem::create_directories(workspace.imgDirectory()); }
 
     Json doctor(int expectedStatus) { return runJson({"doctor"}, expectedStatus); }
-
-    void replaceLibrary(const std::string& bytes) {
-        writeFile(workspace.deviceDirectory() / "ThirdInOne.dll", bytes);
-    }
 };
 
 TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
@@ -46,12 +60,10 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
     EXPECT_EQ(report["warnings"], 0);
     for (const Json& line : report["checks"]) EXPECT_EQ(line["status"], "OK") << line.dump();
 
-    const std::string root = platform::currentDirectory();
-    const std::string device = platform::nativePath(root + "\\hardware\\VORN");
-    EXPECT_FALSE(checkWith(report, "root folder", platform::nativePath(root)).is_null());
-    EXPECT_FALSE(checkWith(report, "device folder", device).is_null());
-    EXPECT_FALSE(
-        checkWith(report, "config.ini", platform::nativePath(device + "\\config.ini")).is_null());
+    const std::string config = shownInHost("hardware/VORN/config.ini");
+    EXPECT_FALSE(checkWith(report, "root folder", shownInHost()).is_null());
+    EXPECT_FALSE(checkWith(report, "device folder", shownInHost("hardware/VORN")).is_null());
+    EXPECT_FALSE(checkWith(report, "config.ini", config).is_null());
     EXPECT_FALSE(checkWith(report, "img folder", "writable").is_null());
     EXPECT_FALSE(checkWith(report, "ThirdInOne.dll", "all 11 entries found").is_null());
     EXPECT_FALSE(checkWith(report, "initialisation", "USB port 1 (1001) opened").is_null());
@@ -62,7 +74,7 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
         if (setting["key"] == "ComBaud") {
             EXPECT_EQ(setting["value"], 9600);
             EXPECT_EQ(setting["text"], "9600");
-            EXPECT_EQ(setting["source"], platform::nativePath(device + "\\config.ini"));
+            EXPECT_EQ(setting["source"], config);
         } else {
             EXPECT_EQ(setting["source"], "default") << setting.dump();
         }
@@ -76,6 +88,80 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
     EXPECT_TRUE(contains(last.out, "OK    initialisation: USB port 1 (1001) opened\n"));
     EXPECT_TRUE(contains(last.out, "doctor: 0 failures, 0 warnings\n")) << last.out;
 }
+
+// --- the root folder's name -----------------------------------------------------
+
+// Set by the run that must have this code page (the win32 run under
+// LANG=zh_CN.UTF-8).
+constexpr const char* kWantedCodePage = "VORN_TEST_CODE_PAGE";
+
+struct RootCase {
+    const char* name;
+    const char* rootName;  // UTF-8
+};
+
+void PrintTo(const RootCase& c, std::ostream* os) { *os << c.name; }
+
+bool heldBySystem(const std::string& name) {
+    return platform::systemToUtf8(platform::utf8ToSystem(name)) == name;
+}
+
+// A name that the system cannot hold is not even made: wine in the C locale
+// cannot write it to the disk.
+class SiteFolderTest : public HostProgramTest, public ::testing::WithParamInterface<RootCase> {
+  protected:
+    SiteFolderTest()
+        : HostProgramTest(heldBySystem(GetParam().rootName) ? GetParam().rootName : "") {}
+};
+
+// Sites in China often live in folders with Chinese names (D:\一卡通\): the
+// system gives that folder in its own form, the plug-in's paths under it are
+// its own, and what is printed is UTF-8.
+TEST_P(SiteFolderTest, DoctorPassesTheGoodSiteAndTheReadLandsThePhoto) {
+    const std::string name = GetParam().rootName;
+    const char* wanted = std::getenv(kWantedCodePage);
+    if (wanted != nullptr && std::to_string(platform::systemCodePage()) != wanted) {
+        GTEST_SKIP() << "this run needs code page " << wanted << " but has "
+                     << platform::systemCodePage()
+                     << ": the zh_CN.UTF-8 locale is missing (localedef -i zh_CN -f UTF-8 "
+                        "zh_CN.UTF-8)";
+    }
+    if (!heldBySystem(name)) {
+        GTEST_SKIP() << "code page " << platform::systemCodePage() << " cannot hold " << name
+                     << "; the run under code page 936 (LANG=zh_CN.UTF-8) tests it";
+    }
+    std::filesystem::create_directories(workspace.imgDirectory());
+    useCards(kIdentityScenario);
+    const std::string root = systemPath(workspace.root());
+    ASSERT_TRUE(platform::changeDirectory(systemPath(workspace.root().parent_path())));
+
+    const Json report = runJson({"--root", root, "doctor"}, kExitOk);
+    ASSERT_TRUE(isUtf8(last.out));
+    EXPECT_EQ(report["failures"], 0);
+    EXPECT_EQ(report["warnings"], 0) << report["checks"].dump(1);
+    for (const Json& line : report["checks"]) EXPECT_EQ(line["status"], "OK") << line.dump();
+    const std::string shownRoot = platform::systemToUtf8(root);
+    EXPECT_TRUE(contains(shownRoot, name)) << shownRoot;
+    EXPECT_EQ(checksNamed(report, "root folder").at(0)["detail"], shownRoot);
+    for (const char* check : {"device folder", "config.ini", "img folder", "ThirdInOne.dll"}) {
+        EXPECT_FALSE(checkWith(report, check, shownRoot).is_null()) << check << "\n"
+                                                                    << report["checks"].dump(1);
+    }
+
+    last = run({"--root", root, "doctor"});
+    EXPECT_EQ(last.status, kExitOk);
+    EXPECT_TRUE(isUtf8(last.out));
+    EXPECT_TRUE(contains(last.out, "OK    root folder: " + shownRoot + "\n")) << last.out;
+
+    const Json read = runJson({"--root", root, "read", "--type", "id"}, kExitOk);
+    EXPECT_EQ(read["photo_exists"], true);
+    EXPECT_EQ(readFile(workspace.resolve(kIdentityPhotoName)).substr(0, 2), "BM");
+}
+
+INSTANTIATE_TEST_SUITE_P(Roots, SiteFolderTest,
+                         ::testing::Values(RootCase{"Plain", "site"},
+                                           RootCase{"Chinese", "一卡通"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoctorTest, MissingImgFolderIsAWarningOnly) {
     std::filesystem::remove_all(workspace.imgDirectory());
@@ -149,74 +235,297 @@ std::string spoiltReader() {
     return bytes;
 }
 
-enum class Library { Missing, Bytes, CutShortReader, SpoiltReader, Variant };
+// A text in UTF-16 with its byte-order mark, as Notepad saves "Unicode";
+// the text is ASCII.
+std::string utf16(const std::string& ascii, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) {
+        bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
 
-struct LibraryCase {
-    const char* name;
-    Library library;
-    std::string bytesOrVariant;
-    std::string detail;  // a part of the failing check's detail
+const std::string kHelperFile = platform::sharedLibraryFileName("VornReaderHelper");
+
+// --- broken sites ----------------------------------------------------------------
+
+// One line the report must hold. In detail and advice, <device> stands for
+// the device folder and <root> for the host folder, as the report prints them.
+struct Expected {
+    const char* check;
+    const char* status;
+    std::string detail;  // a part of it
+    std::string advice;  // a part of it; empty: any advice
 };
 
-void PrintTo(const LibraryCase& c, std::ostream* os) { *os << c.name; }
+struct SiteCase {
+    const char* name;
+    void (*arrange)(DeviceWorkspace& site);
+    int status;
+    int message;  // the one message box of the run; 0: none
+    std::vector<Expected> lines;
+    std::string absent = "";  // a part of a detail that no line may hold; empty: none
+};
 
-class DoctorLibraryTest : public DoctorTest, public ::testing::WithParamInterface<LibraryCase> {};
+void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(DoctorLibraryTest, NamesWhatIsWrongWithTheLibraryAndFails) {
-    const LibraryCase& c = GetParam();
-    switch (c.library) {
-        case Library::Missing:
-            workspace.removeReader();
-            break;
-        case Library::Bytes:
-            replaceLibrary(c.bytesOrVariant);
-            break;
-        case Library::CutShortReader:
-            replaceLibrary(readerLibrary().substr(0, 4096));
-            break;
-        case Library::SpoiltReader:
-            replaceLibrary(spoiltReader());
-            break;
-        case Library::Variant:
-            workspace.installReader(c.bytesOrVariant);
-            break;
+class BrokenSiteTest : public DoctorTest, public ::testing::WithParamInterface<SiteCase> {};
+
+struct Places {
+    std::string root = shownInHost();
+    std::string device = shownInHost("hardware/VORN");
+};
+
+std::string withPlaces(std::string text, const Places& shown) {
+    const std::pair<std::string, std::string> places[] = {{"<device>", shown.device},
+                                                          {"<root>", shown.root}};
+    for (const auto& [name, value] : places) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at)) {
+            text.replace(at, name.size(), value);
+        }
     }
-    const Json report = doctor(kExitInitFailed);
-    EXPECT_EQ(report["ok"], false);
-    const Json failed = checkWith(report, "ThirdInOne.dll", c.detail);
-    ASSERT_FALSE(failed.is_null()) << report["checks"].dump(1);
-    EXPECT_EQ(failed["status"], "FAIL");
-    EXPECT_FALSE(failed["advice"].get<std::string>().empty());
-    // The plug-in, tried all the same, gives message 43; but a library cut
-    // short is not loaded at all.
-    const bool cutShort = c.library == Library::CutShortReader;
-    const Json init = checkWith(report, "initialisation", cutShort ? "not tried" : "message 43");
-    ASSERT_FALSE(init.is_null()) << report["checks"].dump(1);
-    EXPECT_EQ(init["status"], "FAIL");
-    ASSERT_EQ(report["messages"].size(), cutShort ? 0u : 1u);
-    if (!cutShort) {
-        EXPECT_EQ(report["messages"][0]["code"], 43);
+    return text;
+}
+
+TEST_P(BrokenSiteTest, NamesTheCauseWithWhatToDo) {
+    const SiteCase& c = GetParam();
+    const Places root;  // before arrange, which may change the current folder
+    c.arrange(workspace);
+    const Json report = doctor(c.status);
+    EXPECT_EQ(report["ok"], c.status == kExitOk);
+    for (const Expected& e : c.lines) {
+        const Json line = checkWith(report, e.check, withPlaces(e.detail, root));
+        ASSERT_FALSE(line.is_null()) << e.check << ": " << withPlaces(e.detail, root) << "\n"
+                                     << report["checks"].dump(1);
+        EXPECT_EQ(line["status"], e.status) << line.dump();
+        const std::string advice = line["advice"];
+        if (line["status"] != "OK") {
+            EXPECT_FALSE(advice.empty()) << line.dump();
+        }
+        EXPECT_TRUE(contains(advice, withPlaces(e.advice, root))) << line.dump();
+    }
+    if (!c.absent.empty()) {
+        for (const Json& line : report["checks"]) {
+            EXPECT_FALSE(contains(line["detail"], c.absent)) << line.dump();
+        }
+    }
+    ASSERT_EQ(report["messages"].size(), c.message == 0 ? 0u : 1u) << report["messages"].dump();
+    if (c.message != 0) {
+        EXPECT_EQ(report["messages"][0]["code"], c.message);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Libraries, DoctorLibraryTest,
-    ::testing::Values(
-        LibraryCase{"Missing", Library::Missing, "", "ThirdInOne.dll not found"},
-        LibraryCase{"ZeroBytes", Library::Bytes, "", "is an empty file (0 bytes)"},
-        LibraryCase{"Windows64BitDll", Library::Bytes, windowsModule(0x8664, 0x20B, true),
-                    "is a 64-bit Windows DLL (x86-64); this host loads a "},
-        LibraryCase{"WindowsProgram", Library::Bytes, windowsModule(0x14C, 0x10B, false),
-                    "is a 32-bit Windows program (x86), not a DLL; this host loads a "},
-        LibraryCase{"Linux32BitLibrary", Library::Bytes, elfLibrary(1, 3),
-                    "is a 32-bit ELF (Linux) shared library (x86); this host loads a "},
-        LibraryCase{"Text", Library::Bytes, "MZ? no, just text\n", "is not a library"},
-        LibraryCase{"CutShort", Library::CutShortReader, "", "is cut short: 4096 bytes"},
-        LibraryCase{"RefusedByTheLoader", Library::SpoiltReader, "",
-                    "the system loader refused it: "},
-        LibraryCase{"LacksAnEntry", Library::Variant, "without_VRN_Beep2",
-                    "loads, but lacks VRN_Beep2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+void replaceReader(DeviceWorkspace& site, const std::string& bytes) {
+    writeFile(site.deviceDirectory() / "ThirdInOne.dll", bytes);
+}
+
+const Expected kLoadFailed = {"initialisation", "FAIL", "message 43", ""};
+const Expected kOpened = {"initialisation", "OK", "USB port 1 (1001) opened", ""};
+
+void installTracingLibrary(DeviceWorkspace& site) {
+    std::filesystem::copy_file(binDirectory() / "tracing" / "ThirdInOne.dll",
+                               site.deviceDirectory() / "ThirdInOne.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+#if !defined(_WIN32)
+void configAsFifo(DeviceWorkspace& site) {
+    const auto config = site.deviceDirectory() / "config.ini";
+    std::filesystem::remove(config);
+    ASSERT_EQ(mkfifo(config.c_str(), 0600), 0);
+}
+#endif
+
+const SiteCase kBrokenSites[] = {
+    // ThirdInOne.dll
+    {"LibraryMissing",
+     [](DeviceWorkspace& site) { site.removeReader(); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "<device>" + platform::nativePath("\\ThirdInOne.dll not found"),
+       "copy"},
+      kLoadFailed}},
+    {"LibraryIsAFolder",
+     [](DeviceWorkspace& site) {
+         site.removeReader();
+         std::filesystem::create_directory(site.deviceDirectory() / "ThirdInOne.dll");
+     },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "ThirdInOne.dll is a folder, not a file", ""}, kLoadFailed}},
+    {"ZeroBytes",
+     [](DeviceWorkspace& site) { replaceReader(site, ""); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "is an empty file (0 bytes)", ""}, kLoadFailed}},
+    {"Windows64BitDll",
+     [](DeviceWorkspace& site) { replaceReader(site, windowsModule(0x8664, 0x20B, true)); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "is a 64-bit Windows DLL (x86-64); this host loads a ", ""},
+      kLoadFailed}},
+    {"WindowsProgram",
+     [](DeviceWorkspace& site) { replaceReader(site, windowsModule(0x14C, 0x10B, false)); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "is a 32-bit Windows program (x86), not a DLL; this host loads a ",
+       ""},
+      kLoadFailed}},
+    {"Linux32BitLibrary",
+     [](DeviceWorkspace& site) { replaceReader(site, elfLibrary(1, 3)); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "is a 32-bit ELF (Linux) shared library (x86); this host loads a ",
+       ""},
+      kLoadFailed}},
+    {"Text",
+     [](DeviceWorkspace& site) { replaceReader(site, "MZ? no, just text\n"); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "is not a library", ""}, kLoadFailed}},
+    // Not loaded at all: loading it may crash the host.
+    {"CutShort",
+     [](DeviceWorkspace& site) { replaceReader(site, readerLibrary().substr(0, 4096)); },
+     kExitInitFailed,
+     0,
+     {{"ThirdInOne.dll", "FAIL", "is cut short: 4096 bytes", ""},
+      {"initialisation", "FAIL", "not tried", ""}}},
+    {"RefusedByTheLoader",
+     [](DeviceWorkspace& site) { replaceReader(site, spoiltReader()); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "the system loader refused it: ", ""}, kLoadFailed}},
+    {"LacksAnEntry",
+     [](DeviceWorkspace& site) { site.installReader("without_VRN_Beep2"); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "loads, but lacks VRN_Beep2", ""}, kLoadFailed}},
+    {"ImportMissing",
+     [](DeviceWorkspace& site) { site.installReader("needs_helper"); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL",
+       "needs " + kHelperFile + ", which the system loader does not find; it looks in ",
+       "put " + kHelperFile + " "},
+      {"ThirdInOne.dll", "FAIL", "the system loader refused it", "see above"},
+      kLoadFailed}},
+    // Where an integrator puts it first, and where the loader does not look.
+    {"ImportBesideTheLibrary",
+     [](DeviceWorkspace& site) {
+         site.installReader("needs_helper");
+         std::filesystem::copy_file(binDirectory() / "simulated" / "helper" / kHelperFile,
+                                    site.deviceDirectory() / kHelperFile);
+     },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL",
+       "The copy beside ThirdInOne.dll does not count: the loader does not look there", ""},
+      kLoadFailed}},
+    // The tracing library
+    {"TracingWithoutRealLibrary",
+     installTracingLibrary,
+     kExitInitFailed,
+     130,
+     {{"ThirdInOne.dll", "OK", "it is the tracing library (hardware_VORN ", ""},
+      {"real library", "FAIL", "<device>" + platform::nativePath("\\ThirdInOne.real.dll not found"),
+       "tracing.ini"},
+      {"initialisation", "FAIL", "as the tracing library has no real library to ask", ""}}},
+    {"TracingWithItsRealLibraryNamedInTracingIni",
+     [](DeviceWorkspace& site) {
+         installTracingLibrary(site);
+         writeFile(site.deviceDirectory() / "tracing.ini",
+                   "[trace]\nlibrary = maker/ThirdInOne.dll\n");
+         writeFile(site.deviceDirectory() / "maker" / "ThirdInOne.dll", readerLibrary());
+     },
+     kExitOk,
+     0,
+     {{"real library", "OK", "<device>" + platform::nativePath("\\maker\\ThirdInOne.dll, as "), ""},
+      {"real library", "OK", "loads, all 11 entries found", ""},
+      kOpened}},
+    {"TracingInFrontOfTheTracingLibrary",
+     [](DeviceWorkspace& site) {
+         installTracingLibrary(site);
+         std::filesystem::copy_file(site.deviceDirectory() / "ThirdInOne.dll",
+                                    site.deviceDirectory() / "ThirdInOne.real.dll");
+     },
+     kExitInitFailed,
+     0,
+     {{"real library", "FAIL", "is the tracing library again", ""},
+      {"initialisation", "FAIL", "not tried: the tracing library would forward every call", ""}}},
+    // config.ini
+    {"ConfigUtf8WithByteOrderMark",
+     [](DeviceWorkspace& site) { site.writeConfig("\xEF\xBB\xBF[Config]\r\nComBaud=9600\r\n"); },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN", "saved as UTF-8 with a byte-order mark; the host reads it as ANSI",
+       "ANSI"},
+      {"setting [Config] ComBaud", "OK", "9600 (config.ini)", ""}},
+     "line 1"},
+    {"ConfigUtf16Le",
+     [](DeviceWorkspace& site) { site.writeConfig(utf16("[Config]\r\nComBaud=9600\r\n", false)); },
+     kExitInitFailed,
+     0,
+     {{"config.ini", "FAIL",
+       "saved as UTF-16 LE (Notepad's \"Unicode\"); the host reads it as ANSI (code page 936), so "
+       "these settings are lost and take their defaults: [Config] ComBaud=9600",
+       "ANSI"},
+      {"setting [Config] ComBaud", "OK", "115200 (default)", ""}},
+     "is not key=value"},
+    {"ConfigUtf16Be",
+     [](DeviceWorkspace& site) {
+         site.writeConfig(utf16("[Config]\nHaveEM=0\n[port]\nfix=5\n", true));
+     },
+     kExitInitFailed,
+     0,
+     {{"config.ini", "FAIL", "UTF-16 BE", ""},
+      {"config.ini", "FAIL", "[Config] HaveEM=0, [port] fix=5", ""}}},
+    {"ConfigIsAFolder",
+     [](DeviceWorkspace& site) {
+         std::filesystem::remove(site.deviceDirectory() / "config.ini");
+         std::filesystem::create_directory(site.deviceDirectory() / "config.ini");
+     },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN", "config.ini is a folder, not a file: every setting takes its default",
+       ""},
+      kOpened}},
+#if !defined(_WIN32)
+    // Opening a FIFO waits for a writer: doctor opens neither it nor the plug-in.
+    {"ConfigIsAFifo",
+     configAsFifo,
+     kExitInitFailed,
+     0,
+     {{"config.ini", "FAIL", "config.ini is a FIFO (named pipe), not a file", ""},
+      {"initialisation", "FAIL", "not tried", ""}}},
+#endif
+    {"ValueWithAComment",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComPort = 3 ;comment\n"); },
+     kExitOk,
+     0,
+     {{"setting [Config] ComPort", "WARN", "ComPort=3 ;comment reads as 3", "e.g. ComPort=3"}}},
+    // Folders
+    {"ImgIsAFile",
+     [](DeviceWorkspace& site) {
+         std::filesystem::remove_all(site.imgDirectory());
+         writeFile(site.imgDirectory(), "a file, not a folder");
+     },
+     kExitInitFailed,
+     0,
+     {{"img folder", "FAIL", "is a file, not a folder: identity photos cannot be handed over",
+       "create the folder img"}}},
+    // vorn-host started in the package's tools folder, without --root.
+    {"RunFromTools",
+     [](DeviceWorkspace& site) {
+         std::filesystem::create_directory(site.root() / "tools");
+         platform::changeDirectory(systemPath(site.root() / "tools"));
+     },
+     kExitInitFailed,
+     43,
+     {{"device folder", "FAIL", "not found", "run with --root <root>"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sites, BrokenSiteTest, ::testing::ValuesIn(kBrokenSites),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- config.ini -------------------------------------------------------------------
 
@@ -269,7 +578,7 @@ TEST_F(DoctorTest, GarbledConfigWarnsAboutEachLineAndValueButDoesNotFail) {
     EXPECT_FALSE(checkWith(report, "initialisation", "opened").is_null());
 }
 
-TEST_F(DoctorTest, NoPortAnsweringFailsWithMessage130AndPointsToTheTracingLibrary) {
+TEST_F(DoctorTest, NoPortAnsweringFailsWithMessage130AndPointsToThePortScan) {
     workspace.writeConfig("[port]\nfix=1000\n");
     const Json report = doctor(kExitInitFailed);
     const Json fix = checkWith(report, "setting [port] fix", "no port is ever tried");
@@ -278,6 +587,7 @@ TEST_F(DoctorTest, NoPortAnsweringFailsWithMessage130AndPointsToTheTracingLibrar
     const Json init = checkWith(report, "initialisation", "message 130");
     ASSERT_FALSE(init.is_null()) << report["checks"].dump(1);
     EXPECT_EQ(init["status"], "FAIL");
+    EXPECT_TRUE(contains(init["advice"], "vorn-host ports")) << init.dump();
     EXPECT_TRUE(contains(init["advice"], "tracing")) << init.dump();
     EXPECT_EQ(report["messages"][0]["code"], 130);
 }
@@ -296,8 +606,7 @@ const LogLevelCase kLogLevelCases[] = {
 };
 
 TEST_F(DoctorTest, ShowsTheLogLevelAndWhereTheLogGoes) {
-    const std::string log =
-        platform::nativePath(platform::currentDirectory() + "\\hardware\\VORN\\vorn.log");
+    const std::string log = shownInHost("hardware/VORN/vorn.log");
     for (const LogLevelCase& c : kLogLevelCases) {
         SCOPED_TRACE(c.config);
         std::filesystem::remove(workspace.deviceDirectory() / "vorn.log");

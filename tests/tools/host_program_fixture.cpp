@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/console.h"
@@ -18,6 +19,23 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+bool isUtf8(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                   ? 1
+                                   : lead >= 0xC2 && lead < 0xE0 ? 2
+                                   : lead >= 0xE0 && lead < 0xF0 ? 3
+                                   : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                                 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 int countLines(const std::vector<std::string>& lines, const std::string& prefix) {
     return static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
@@ -29,7 +47,25 @@ std::vector<std::string> members(const Json& array, const char* name) {
     return texts;
 }
 
-HostProgramTest::HostProgramTest() {
+namespace {
+
+// Named by the run that puts every site under a root folder such as sites in
+// China have (the win32 run under code page 936). A name the system's code
+// page cannot hold is not used: that run then has no such locale.
+constexpr const char* kRootNameOfRun = "VORN_TEST_ROOT_NAME";
+
+std::string rootNameOrRuns(const std::string& rootName) {
+    const char* ofRun = std::getenv(kRootNameOfRun);
+    if (!rootName.empty() || ofRun == nullptr) return rootName;
+    // The environment's text is in the system's code page.
+    const std::string name = platform::systemToUtf8(ofRun);
+    return platform::systemToUtf8(platform::utf8ToSystem(name)) == name ? name : "";
+}
+
+}  // namespace
+
+HostProgramTest::HostProgramTest(const std::string& rootName)
+    : workspace("VORN", rootNameOrRuns(rootName)) {
     // As main() does: an interrupt only raises the program's flag.
     platform::catchInterrupts();
     workspace.installReader();

@@ -41,13 +41,16 @@ struct RunResult {
 };
 
 bool contains(const std::string& text, const std::string& part);
+// Every byte belongs to a well-formed UTF-8 character.
+bool isUtf8(const std::string& text);
 int countLines(const std::vector<std::string>& lines, const std::string& prefix);
 // The text members of every object of the array, e.g. every "detail".
 std::vector<std::string> members(const Json& array, const char* name);
 
 class HostProgramTest : public ::testing::Test, private FreshHost {
   protected:
-    HostProgramTest();
+    // rootName: see DeviceWorkspace.
+    explicit HostProgramTest(const std::string& rootName = "");
     ~HostProgramTest() override;
 
     void useCards(const std::string& cards);

@@ -2,6 +2,7 @@
 // around the reader, message codes and usage errors.
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "host/hardware.h"
 #include "host/seams.h"
@@ -10,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/tooling.h"
 #include "sample_cards.h"
+#include "tools/vorn_host/host_program.h"
 #include "vorn_version.h"
 
 namespace vorn_test {
@@ -125,8 +127,9 @@ struct PhotoCase {
     const char* name;
     std::string scenario;
     ImgFolder img;
-    bool exists;
-    std::string problem;  // a part of it; empty: none
+    bool exists;              // this read's photo is in img
+    std::string problem;      // a part of it; empty: none
+    bool olderPhoto = false;  // img already holds a photo of this name
 };
 
 void PrintTo(const PhotoCase& c, std::ostream* os) { *os << c.name; }
@@ -139,16 +142,19 @@ TEST_P(PhotoTest, SaysWhetherThePhotoWasMovedAndWhyNot) {
     writeFile(notABitmap, "not a picture\n");
     std::string scenario = c.scenario;
     if (scenario == "photo_path = <text file>\n") {
-        scenario = "photo_path = " + notABitmap.string() + "\n";
+        scenario = "photo_path = " + systemPath(notABitmap) + "\n";
     }
     useCards(kIdentityCard + scenario);
     if (c.img != ImgFolder::Present) std::filesystem::remove_all(workspace.imgDirectory());
     if (c.img == ImgFolder::AFile) writeFile(workspace.imgDirectory(), "a file, not a folder");
+    if (c.olderPhoto)
+        writeFile(workspace.resolve(kIdentityPhotoName), "BM an earlier read's photo");
 
     const Json read = runJson({"read", "--type", "id"}, kExitOk);
     EXPECT_EQ(read["photo"], kPhotoShown);
     EXPECT_EQ(read["photo_exists"], c.exists);
-    EXPECT_EQ(std::filesystem::is_regular_file(workspace.resolve(kIdentityPhotoName)), c.exists);
+    EXPECT_EQ(std::filesystem::is_regular_file(workspace.resolve(kIdentityPhotoName)),
+              c.exists || c.olderPhoto);
     const std::string problem = read["photo_problem"];
     if (c.problem.empty()) {
         EXPECT_EQ(problem, "");
@@ -171,7 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "not moved: the reader gave no bitmap to move"},
         PhotoCase{"NotABitmap", "photo_path = <text file>\n", ImgFolder::Present, false,
                   "not moved: the reader gave no bitmap to move"},
-        PhotoCase{"MoveRefused", "photo = write\n", ImgFolder::AFile, false, "there was refused"}),
+        PhotoCase{"MoveRefused", "photo = write\n", ImgFolder::AFile, false, "there was refused"},
+        // The file there is an earlier read's: not this read's photo.
+        PhotoCase{"OlderPhotoLeft", "photo = missing\n", ImgFolder::Present, false,
+                  "the file there is from an earlier read", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- no card, messages and --quiet -----------------------------------------------
@@ -251,19 +260,50 @@ TEST_F(HostProgramTest, LongPauseIsSleptInSlicesSoAnInterruptEndsItSoon) {
     EXPECT_EQ(pauses, (std::vector<std::uint32_t>{100, 100, 50}));
 }
 
-TEST_F(HostProgramTest, RepeatShowsItsProgressOnlyOnATerminal) {
-    const std::vector<std::string> args = {"poll", "--repeat", "3", "--interval", "5"};
-    last = run(args, true);
-    EXPECT_EQ(last.status, kExitNoCard);
-    for (const char* progress : {"\rtry 1 of 3", "\rtry 2 of 3", "\rtry 3 of 3"}) {
-        EXPECT_TRUE(contains(last.err, progress)) << last.err;
+// What a terminal shows of the text: each line as it stands after its last
+// carriage return.
+std::vector<std::string> terminalLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line.substr(line.find_last_of('\r') + 1));
     }
-    // Wiped at the end, so the next line starts clean.
-    EXPECT_EQ(last.err.substr(last.err.size() - 12), "\r          \r");
-    EXPECT_EQ(last.out, "poll: no card (3 tries)\n");
+    return lines;
+}
 
-    last = run(args, false);
-    EXPECT_FALSE(contains(last.err, "try")) << last.err;
+struct ProgressCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* lastProgress;
+    const char* result;
+};
+
+TEST_F(HostProgramTest, RepeatShowsItsProgressOnATerminalAndErasesItBeforeEachLine) {
+    const ProgressCase cases[] = {
+        {"poll",
+         {"poll", "--repeat", "3", "--interval", "5"},
+         "\rtry 3 of 3",
+         "poll: no card (3 tries)"},
+        {"read with a message after each try",
+         {"read", "--type", "em", "--repeat", "2", "--interval", "5"},
+         "\rtry 2 of 2",
+         "read EM card: no card (2 tries)"},
+    };
+    for (const ProgressCase& c : cases) {
+        // Standard output and error on one terminal.
+        std::ostringstream terminal;
+        EXPECT_EQ(vorn_host::runHostProgram(c.args, vorn_host::Streams{terminal, terminal, true}),
+                  kExitNoCard);
+        EXPECT_TRUE(contains(terminal.str(), c.lastProgress)) << c.name << ":\n" << terminal.str();
+        const std::vector<std::string> shown = terminalLines(terminal.str());
+        for (const std::string& line : shown) {
+            EXPECT_FALSE(contains(line, "try ")) << c.name << ": " << line;
+        }
+        EXPECT_EQ(shown.back(), c.result) << c.name;
+
+        last = run(c.args, false);
+        EXPECT_FALSE(contains(last.err, "try")) << c.name << ": " << last.err;
+    }
 }
 
 // --- poll -------------------------------------------------------------------
@@ -386,16 +426,74 @@ TEST_F(HostProgramTest, InfoShowsTypeCardNamesAndFunctions) {
     EXPECT_TRUE(contains(last.out, "  3: read identity card\n")) << last.out;
 }
 
+// --- ports ---------------------------------------------------------------------
+
+// The reader's search order: every USB port, then every COM port.
+std::vector<int> searchOrder() {
+    std::vector<int> ports;
+    for (int p = 1001; p <= 1016; ++p) ports.push_back(p);
+    for (int p = 1; p <= 16; ++p) ports.push_back(p);
+    return ports;
+}
+
+TEST_F(HostProgramTest, PortsAsksEveryPortAtTheConfiguredBaudAndClosesEachThatAnswers) {
+    workspace.writeScenario("port = 1003\nsecond_port = 5\n");
+    workspace.writeConfig("[Config]\nComBaud=9600\nComPort=7\n");
+    const Json scan = runJson({"ports"}, kExitOk);
+    EXPECT_EQ(scan["command"], "ports");
+    EXPECT_EQ(scan["ok"], true);
+    EXPECT_EQ(scan["baud"], 9600);
+    EXPECT_EQ(scan["answered"], Json::array({1003, 5}));
+    std::vector<int> asked;
+    for (const Json& port : scan["ports"]) {
+        asked.push_back(port["port"]);
+        EXPECT_EQ(port["answered"], port["port"] == 1003 || port["port"] == 5) << port.dump();
+    }
+    EXPECT_EQ(asked, searchOrder());
+    expectNoMessages(scan);
+
+    // Each answer is closed before the next port is asked: one cable.
+    std::vector<std::string> expected;
+    for (int port : searchOrder()) {
+        const bool answers = port == 1003 || port == 5;
+        expected.push_back("VRN_Init(" + std::to_string(port) +
+                           ",9600) = " + (answers ? "1" : "0"));
+        if (answers) expected.push_back("VRN_Close(" + std::to_string(port) + ") = 1");
+    }
+    EXPECT_EQ(workspace.trace(), expected);
+
+    last = run({"ports"});
+    EXPECT_EQ(last.status, kExitOk);
+    for (const char* line :
+         {"USB port 3 (1003): answered, closed again\n", "COM4: no answer\n",
+          "COM5: answered, closed again\n", "ports: 2 of 32 answered: USB port 3 (1003), COM5\n"}) {
+        EXPECT_TRUE(contains(last.out, line)) << line << "in:\n" << last.out;
+    }
+}
+
+TEST_F(HostProgramTest, PortsWithoutAnAnswerOrWithoutALibraryEndsWithStatus2) {
+    workspace.writeScenario("port = 0\n");
+    const Json none = runJson({"ports"}, kExitInitFailed);
+    EXPECT_EQ(none["ok"], false);
+    EXPECT_EQ(none["answered"], Json::array());
+    EXPECT_EQ(none["ports"].size(), 32u);
+
+    workspace.removeReader();
+    const Json missing = runJson({"ports"}, kExitInitFailed);
+    EXPECT_EQ(missing["ok"], false);
+    EXPECT_TRUE(contains(missing["error"], "ThirdInOne.dll")) << missing.dump();
+}
+
 // --- the host around the reader ----------------------------------------------------
 
 TEST_F(HostProgramTest, RootOptionWorksFromAnotherFolderAndEverythingIsUndone) {
     useCards(kIdentityCard);
-    const std::string elsewhere = std::filesystem::temp_directory_path().string();
+    const std::string elsewhere = systemPath(std::filesystem::temp_directory_path());
     ASSERT_TRUE(platform::changeDirectory(elsewhere));
     const std::string before = platform::currentDirectory();
 
     const Json read =
-        runJson({"--root", workspace.root().string(), "read", "--type", "id"}, kExitOk);
+        runJson({"--root", systemPath(workspace.root()), "read", "--type", "id"}, kExitOk);
     EXPECT_EQ(read["photo_exists"], true);
     EXPECT_TRUE(std::filesystem::exists(workspace.resolve(kIdentityPhotoName)));
 
@@ -406,7 +504,7 @@ TEST_F(HostProgramTest, RootOptionWorksFromAnotherFolderAndEverythingIsUndone) {
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front(), "VRN_Init(1001,115200) = 1");
     EXPECT_EQ(trace.back(), "VRN_Close(1001) = 1");
-    platform::changeDirectory(workspace.root().string());
+    platform::changeDirectory(systemPath(workspace.root()));
 }
 
 TEST_F(HostProgramTest, FolderOptionNamesTheDeviceFolder) {
@@ -442,7 +540,7 @@ TEST_P(LanguageTest, MessagesFollowLanguageAndTranslationOptions) {
     const LanguageCase& c = GetParam();
     const auto table = workspace.root() / "translations.ini";
     writeFile(table, "[.\\hardware_VORN]\n312=" + kTranslatedText + "\n");
-    std::vector<std::string> args = {"--translations", table.string(), "read", "--type", "em"};
+    std::vector<std::string> args = {"--translations", systemPath(table), "read", "--type", "em"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const Json read = runJson(args, kExitNoCard);
     ASSERT_EQ(read["messages"].size(), 1u);
@@ -468,7 +566,7 @@ TEST_F(HostProgramTest, MessageCodeComesFromTextAndFlagsTogether) {
     const auto table = workspace.root() / "same.ini";
     writeFile(table, "[.\\hardware_VORN]\n43=Reader trouble\n130=Reader trouble\n");
     const Json failed =
-        runJson({"--translations", table.string(), "--translate", "info"}, kExitInitFailed);
+        runJson({"--translations", systemPath(table), "--translate", "info"}, kExitInitFailed);
     ASSERT_EQ(failed["messages"].size(), 1u);
     EXPECT_EQ(failed["messages"][0]["code"], 130);
     EXPECT_TRUE(contains(last.err, "message 130 [flags 0]: Reader trouble\n")) << last.err;
@@ -500,7 +598,7 @@ TEST_P(InitFailureTest, ReportsTheFailureAndRunsNoCommand) {
     std::filesystem::create_directories(folder);
     std::vector<std::string> args;
     for (const std::string& option : c.options) {
-        args.push_back(option == "<folder>" ? folder.string() : option);
+        args.push_back(option == "<folder>" ? systemPath(folder) : option);
     }
     args.insert(args.end(), {"read", "--type", "em"});
     const Json failed = runJson(args, kExitInitFailed);
@@ -669,6 +767,14 @@ TEST_F(HostProgramTest, VersionNamesThisProgramAndThePlugIn) {
     const std::string plugin = "plug-in " + LoadedPlugin::modulePath() + " ";
     EXPECT_EQ(second.substr(0, plugin.size()), plugin) << second;
     EXPECT_GT(second.size(), plugin.size() + 1) << "no version after the path: " << second;
+
+    const Json versions = runJson({"--version"}, kExitOk);
+    EXPECT_EQ(versions["command"], "version");
+    EXPECT_EQ(versions["ok"], true);
+    EXPECT_EQ(versions["version"], VORN_VERSION_STRING);
+    EXPECT_EQ(versions["plugin"]["path"], platform::systemToUtf8(LoadedPlugin::modulePath()));
+    EXPECT_EQ(second, "plug-in " + LoadedPlugin::modulePath() + " " +
+                          versions["plugin"]["version"].get<std::string>() + "\n");
     EXPECT_TRUE(workspace.trace().empty());
 }
 

@@ -1,15 +1,53 @@
 // Watching for cards (--watch) and interrupts, end to end. An interrupt is
 // SIGINT raised during one of the program's pauses, as Ctrl-C raises it.
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+#include <sstream>
 
 #include "host_program_fixture.h"
 #include "sample_cards.h"
+#include "tools/vorn_host/output.h"
 
 namespace vorn_test {
 namespace {
 
 constexpr std::uint32_t kInterval = 40;
 const std::vector<std::string> kWatchPoll = {"poll", "--watch", "--interval", "40"};
+
+// A watch line's local time: ISO 8601 with its offset from UTC.
+const std::regex kLocalTime(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)([+-])(\d\d):(\d\d))");
+
+// The moment a stamp names, as seconds since 1970 in UTC; -1 when it is not
+// one.
+long long stampedMoment(const std::string& stamp) {
+    std::smatch m;
+    if (!std::regex_match(stamp, m, kLocalTime)) return -1;
+    auto number = [&m](int i) { return std::stoll(m[i].str()); };
+    // Days since 1970 of the civil date (proleptic Gregorian).
+    const long long y = number(1) - (number(2) <= 2 ? 1 : 0);
+    const long long era = y / 400;
+    const long long yoe = y - era * 400;
+    const long long mp = (number(2) + 9) % 12;
+    const long long doy = (153 * mp + 2) / 5 + number(3) - 1;
+    const long long days = era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+    const long long offset = (m[7] == "-" ? -1 : 1) * (number(8) * 3600 + number(9) * 60);
+    return days * 86400 + number(4) * 3600 + number(5) * 60 + number(6) - offset;
+}
+
+// The time stamp that opens a watch line, taken off; false when there is none.
+bool takeStamp(std::string& line) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos || stampedMoment(line.substr(0, space)) < 0) return false;
+    line.erase(0, space + 1);
+    return true;
+}
+
+void expectNow(const Json& line) {
+    const long long moment = stampedMoment(line.value("time", ""));
+    EXPECT_LE(std::llabs(moment - static_cast<long long>(std::time(nullptr))), 60) << line.dump();
+}
 
 using WatchTest = HostProgramTest;
 
@@ -21,6 +59,7 @@ TEST_F(WatchTest, PollShowsACardOnceWhenItArrivesAndOnceWhenItIsTakenAway) {
     const std::vector<Json> lines = runJsonLines(kWatchPoll, kExitInterrupted);
 
     ASSERT_EQ(lines.size(), 3u) << last.out;
+    for (const Json& line : lines) expectNow(line);
     EXPECT_EQ(lines[0]["watch"], "arrived");
     EXPECT_EQ(lines[0]["command"], "poll");
     EXPECT_EQ(lines[0]["ok"], true);
@@ -64,6 +103,17 @@ TEST_F(WatchTest, TypedReadForPeopleShowsTheCardOnceAndNoBoxes) {
     });
     last = run({"read", "--type", "id", "--watch", "--interval", "40"});
     EXPECT_EQ(last.status, kExitInterrupted);
+    // Each line of a card coming or going, and the closing one, opens with
+    // the time.
+    std::string unstamped;
+    std::istringstream lines(last.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("read identity card: ") != std::string::npos) {
+            EXPECT_TRUE(takeStamp(line)) << line;
+        }
+        unstamped += line + "\n";
+    }
+    last.out = unstamped;
     const std::string arrived = "read identity card: card read\ncard number: 11010519491231002X\n";
     EXPECT_EQ(last.out.find(arrived), 0u) << last.out;
     EXPECT_EQ(last.out.find(arrived, 1), std::string::npos) << last.out;
@@ -89,6 +139,59 @@ TEST_F(WatchTest, InterruptDuringRepeatClosesThePortAndSaysSo) {
     EXPECT_EQ(last.status, kExitInterrupted);
     EXPECT_EQ(last.out, "read EM card: no card (1 try), interrupted\n");
 }
+
+// --- the time of a watch line ------------------------------------------------
+
+void setTimeZone(const std::string& zone) {
+#ifdef _WIN32
+    _putenv_s("TZ", zone.c_str());
+    _tzset();
+#else
+    if (zone.empty()) {
+        unsetenv("TZ");
+    } else {
+        setenv("TZ", zone.c_str(), 1);
+    }
+    tzset();
+#endif
+}
+
+struct ZoneCase {
+    const char* name;
+    const char* zone;  // POSIX form, which the C runtime takes on both systems
+    std::time_t when;
+    const char* shown;
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
+
+class LocalTimeTest : public ::testing::TestWithParam<ZoneCase> {
+  protected:
+    LocalTimeTest() {
+        const char* zone = std::getenv("TZ");
+        previous_ = zone != nullptr ? zone : "";
+    }
+    ~LocalTimeTest() override { setTimeZone(previous_); }
+
+  private:
+    std::string previous_;
+};
+
+TEST_P(LocalTimeTest, ShowsTheLocalDateAndTimeWithTheOffset) {
+    const ZoneCase& c = GetParam();
+    setTimeZone(c.zone);
+    EXPECT_EQ(vorn_host::localTimeText(c.when), c.shown);
+    EXPECT_EQ(stampedMoment(c.shown), static_cast<long long>(c.when));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, LocalTimeTest,
+    ::testing::Values(
+        ZoneCase{"Utc", "UTC0", 1781524800, "2026-06-15T12:00:00+00:00"},
+        ZoneCase{"ChinaIntoTheNextYear", "CST-8", 1798747200, "2027-01-01T04:00:00+08:00"},
+        ZoneCase{"WestIntoTheDayBefore", "EST5", 1767232800, "2025-12-31T21:00:00-05:00"},
+        ZoneCase{"QuarterHourOffset", "NPT-5:45", 1781524800, "2026-06-15T17:45:00+05:45"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchTest, AnInterruptOfAnEarlierRunIsForgotten) {
     useCards(kEmCard);

@@ -1,8 +1,9 @@
-# Fails unless LIBRARY exports exactly the eleven VRN_ entries. LISTER is the
+# Fails unless LIBRARY exports exactly the eleven VRN_ entries and its mark,
+# VornTracingLibrary (readers/tracing/mark.h). LISTER is the
 # command that lists its exports: "objdump -p" for a DLL, "nm -D
 # --defined-only" for a shared object.
 set(expected VRN_Authenticate VRN_Beep2 VRN_Close VRN_GT_Halt VRN_GT_Reset VRN_Init VRN_Led
-             VRN_LoadKey VRN_LookupCard VRN_ReadMefire VRN_WriteMefire)
+             VRN_LoadKey VRN_LookupCard VRN_ReadMefire VRN_WriteMefire VornTracingLibrary)
 
 execute_process(COMMAND ${LISTER} ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
 if(failed)

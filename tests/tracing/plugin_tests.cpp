@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "plugin/expected_texts.h"
+#include "special_files.h"
 #include "tracing_fixture.h"
 
 namespace tracing_test {
@@ -264,6 +265,23 @@ TEST_P(SettingTest, NamesTheRealLibrary) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingTest, ::testing::ValuesIn(kSettingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tracing.ini that is no regular file reads as missing, without waiting:
+// the default real library is reached, not the one the bytes would name.
+TEST_F(TracingTest, SettingsThatAreNoRegularFileGiveTheDefault) {
+    using vorn_test::SpecialFile;
+    if (vorn_test::specialFileKinds().empty()) GTEST_SKIP() << "no FIFO, socket or terminal here";
+    installRealReader(kDefaultRealName, "port = 1001\n");
+    for (vorn_test::SpecialFileKind kind : vorn_test::specialFileKinds()) {
+        SCOPED_TRACE(vorn_test::specialFileName(kind));
+        const SpecialFile settings(kind, workspace.deviceDirectory() / "tracing.ini",
+                                   "[trace]\nlibrary=absent.dll\n");
+        EXPECT_TRUE(plugin().device().initialize());
+        EXPECT_EQ(tracingTrace().back(), "VRN_Init(1001,115200) = 1");
+        // The settings are read once per load of the tracing library.
+        unloadPlugin();
+    }
+}
 
 // --- unloading ------------------------------------------------------------------
 

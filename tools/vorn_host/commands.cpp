@@ -11,6 +11,8 @@
 #include "platform/tooling.h"
 #include "readers/trace_line/trace_line.h"
 #include "tools/vorn_host/doctor.h"
+#include "tools/vorn_host/plugin_session.h"
+#include "tools/vorn_host/port_scan.h"
 
 namespace vorn_host {
 
@@ -47,25 +49,19 @@ void pause(int milliseconds) {
 }
 
 // "try k of N" on standard error, when that is a terminal, overwritten in
-// place and wiped when the tries end.
+// place; the next line of the output, or the end of the tries, wipes it.
 class Progress {
   public:
-    explicit Progress(Session& s)
-        : err_(s.output.err()), shown_(s.options.repeat > 1 && s.progress) {}
-    ~Progress() {
-        if (shown_ && width_ > 0) err_ << "\r" << std::string(width_, ' ') << "\r" << std::flush;
-    }
+    explicit Progress(Session& s) : output_(s.output), shown_(s.options.repeat > 1 && s.progress) {}
+    ~Progress() { output_.clearProgress(); }
     void show(int attempt, int of) {
         if (!shown_) return;
-        const std::string text = "try " + std::to_string(attempt) + " of " + std::to_string(of);
-        width_ = std::max(width_, text.size());
-        err_ << "\r" << text << std::flush;
+        output_.progress("try " + std::to_string(attempt) + " of " + std::to_string(of));
     }
 
   private:
-    std::ostream& err_;
+    Output& output_;
     bool shown_;
-    std::size_t width_ = 0;
 };
 
 // Why the photo of this identity read is not in place, from the host's own
@@ -75,7 +71,7 @@ std::string photoProblem(const std::string& headFileName) {
     const std::vector<host_seam::FileMoveCall> moves = host_seam::journal().fileMoves;
     const auto move = std::find_if(moves.rbegin(), moves.rend(),
                                    [&](const auto& m) { return m.target == headFileName; });
-    const bool there = platform::fileExists(headFileName);
+    const bool there = platform::fileExists(absoluteHostPath(headFileName));
     if (move == moves.rend()) {
         return std::string(
                    "not moved: the reader gave no bitmap to move (its photo file is "
@@ -83,8 +79,8 @@ std::string photoProblem(const std::string& headFileName) {
                (there ? "; the file there is from an earlier read" : "");
     }
     if (move->result != 0) {
-        return "not moved: moving " + platform::nativePath(platform::cp936ToUtf8(move->source)) +
-               " there was refused";
+        // The maker's library names its photo file with a path of the system.
+        return "not moved: moving " + platform::systemToUtf8(move->source) + " there was refused";
     }
     return there ? "" : "moved, but gone since";
 }
@@ -94,9 +90,11 @@ void describePhoto(ItfCardReader2nd* reader, CardRead& read) {
     const std::string head = reader->getHeadFileName();
     read.identityCard = !head.empty();
     if (head.empty()) return;
-    read.photo = platform::nativePath(platform::cp936ToUtf8(head));
-    read.photoExists = platform::fileExists(head);
+    read.photo = platform::cp936ToUtf8(platform::nativePath(head));
     read.photoProblem = photoProblem(head);
+    // Only a photo this read moved there counts: an earlier read's file is
+    // no proof.
+    read.photoExists = read.photoProblem.empty();
 }
 
 // One try of the command; the observations start afresh for each try.
@@ -199,7 +197,7 @@ ExitCode runInfo(Session& s) {
     IHardware& device = *s.device;
     info.readerType = device.getHardwareType();
     info.name = platform::cp936ToUtf8(readerDisplayName(device));
-    info.folder = device.deviceFolder;
+    info.folder = platform::systemToUtf8(device.deviceFolder);  // as --folder gave it
     info.port = device.openPort;
     for (const auto& [type, name] : device.getSupportedCardType()) {
         info.cardTypes.emplace_back(type, platform::cp936ToUtf8(name));
@@ -263,6 +261,8 @@ const std::vector<CommandEntry>& commandTable() {
         {"beep", "beep; length in the host's units (e.g. 300)", kBeepArgument, true, runBeep},
         {"doctor", "check the site without a card: folders, settings, ThirdInOne.dll, a port", 0,
          false, runDoctor},
+        {"ports", "try ThirdInOne.dll on every port of the search: which one answers", 0, false,
+         runPorts},
     };
     return table;
 }

@@ -1,7 +1,7 @@
 #include "tools/vorn_host/doctor.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -16,15 +16,17 @@
 #include "platform/library_probe.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
+#include "readers/tracing/mark.h"
+#include "readers/tracing/settings.h"
+#include "tools/vorn_host/doctor_checks.h"
 #include "tools/vorn_host/library_file.h"
 #include "tools/vorn_host/plugin_session.h"
+#include "tools/vorn_host/port_scan.h"
 #include "vendor/vrn_api.h"
 
 namespace vorn_host {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kConfigFile = "config.ini";
 constexpr const char* kVendorLibrary = "ThirdInOne.dll";
@@ -34,9 +36,24 @@ constexpr std::size_t kLineIssuesShown = 5;
 constexpr std::size_t kShownLineLength = 40;
 constexpr int kNoRegistryPort = 1000;
 constexpr unsigned kLowByte = 0xFF;
-constexpr const char* kTracingAdvice =
-    "to see each port's answer, put the tracing ThirdInOne.dll in its place (see "
-    "docs/troubleshooting.md, \"Seeing each port's answer\")";
+constexpr const char* kRealLibraryCheck = "real library";
+constexpr const char* kPortsAdvice =
+    "run vorn-host ports to see which port answers at which baud; to see each call of the "
+    "host, put the tracing ThirdInOne.dll in its place (see docs/troubleshooting.md, "
+    "\"Seeing each port's answer\")";
+
+// What a library is to the site, for the lines about it.
+struct LibraryRole {
+    const char* check;
+    const char* missingAdvice;
+};
+
+constexpr LibraryRole kMakersLibrary = {
+    kVendorLibrary, "copy the reader maker's ThirdInOne.dll into the device folder"};
+constexpr LibraryRole kRealLibrary = {
+    kRealLibraryCheck,
+    "put the maker's ThirdInOne.dll there, or name where it is in tracing.ini ([trace] "
+    "library=...)"};
 
 // How a setting is read by the reader, for the warnings about its value.
 enum class SettingKind { Number, Port, Beep, Enable, Pause, FixedPort, LogLevel };
@@ -84,20 +101,11 @@ std::string shownLine(const std::string& line) {
     return line.size() > kShownLineLength ? shown + "..." : shown;
 }
 
-std::string portName(int port) {
-    if (port >= vorn::kFirstUsbPort && port <= vorn::kLastUsbPort) {
-        return "USB port " + std::to_string(port - vorn::kFirstUsbPort + 1) + " (" +
-               std::to_string(port) + ")";
-    }
-    if (port >= vorn::kFirstComPort && port <= vorn::kLastComPort) {
-        return "COM" + std::to_string(port);
-    }
-    return "port " + std::to_string(port);
-}
-
+// The file checks take system paths through the platform's narrow calls,
+// which read them as the system does (std::filesystem reads narrow names as
+// UTF-8 on Windows).
 std::optional<std::string> readWholeFile(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    if (!platform::fileExists(path)) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -119,15 +127,19 @@ ModuleKind runningKind() {
     return kind;
 }
 
+std::optional<std::uint64_t> fileSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    return size >= 0 ? std::optional<std::uint64_t>(size) : std::nullopt;
+}
+
 bool folderIsWritable(const std::string& folder) {
-    const std::string probe =
-        folder + static_cast<char>(fs::path::preferred_separator) + kWriteProbe;
+    const std::string probe = platform::joinPath(folder, kWriteProbe);
     {
         std::ofstream file(probe, std::ios::binary);
         if (!file || !(file << "x")) return false;
     }
-    std::error_code ignored;
-    fs::remove(probe, ignored);
+    std::remove(probe.c_str());
     return true;
 }
 
@@ -151,13 +163,22 @@ class Doctor {
     void checkSetting(int id, const std::optional<host_ini::IniDocument>& file);
     void checkLog();
     void checkVendorLibrary();
+    // The checks of one library as the plug-in loads it; true when it loads
+    // with every entry. isTracing tells whether it carries the tracing mark.
+    bool checkLibrary(const LibraryRole& role, const std::string& path, bool& isTracing);
+    void checkRealLibrary(const std::string& tracingPath);
     void checkInitialisation();
     ExitCode finish();
 
     Session& s_;
     DoctorReport report_;
-    std::string configPath_;     // as the host names it, relative
-    bool unsafeToLoad_ = false;  // a cut-short library may crash the loader
+    std::string configPath_;  // as the host names it, relative
+    // Why an initialisation could crash or hang the host, and what to do;
+    // empty when it is safe to try.
+    std::string notTried_;
+    std::string notTriedAdvice_;
+    bool configBlocks_ = false;  // config.ini is a FIFO or a device: opening it may wait
+    bool realMissing_ = false;   // the tracing library has no working real library
 };
 
 ExitCode Doctor::run() {
@@ -180,36 +201,62 @@ ExitCode Doctor::run() {
 bool Doctor::checkHost(FolderChange& folder) {
     const std::string reason = setUpHost(s_.options, folder);
     if (!reason.empty()) {
+        const bool codePage = !platform::currentDirectoryOutsideCodePage().empty() ||
+                              !platform::argumentOutsideCodePage().empty();
         add("host", Verdict::Fail, reason,
-            "--root names the folder that holds hardware" + std::string(1, '\\') +
-                "<folder>\\ and img\\; --translations a readable table file");
+            codePage ? "on Windows set the system locale (\"Language for non-Unicode programs\") "
+                       "to one whose code page holds the name, e.g. Chinese (936), or rename "
+                       "the folder"
+                     : "--root names the folder that holds hardware" + std::string(1, '\\') +
+                           "<folder>\\ and img\\; --translations a readable table file");
         return false;
     }
-    add("root folder", Verdict::Ok, platform::nativePath(platform::currentDirectory()));
+    add("root folder", Verdict::Ok, shown(platform::currentDirectory()));
     return true;
 }
 
 void Doctor::checkDeviceFolder() {
     const std::string path = absoluteHostPath(deviceFolderPath(s_.options.folder));
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-        add("device folder", Verdict::Ok, path);
-    } else {
-        add("device folder", Verdict::Fail, path + " not found",
-            "create it with ThirdInOne.dll and config.ini, or name the right one with --folder");
+    if (platform::directoryExists(path)) {
+        add("device folder", Verdict::Ok, shown(path));
+        return;
     }
+    const std::string above = rootAbove(deviceFolderPath(s_.options.folder));
+    add("device folder", Verdict::Fail, shown(path) + " not found",
+        above.empty()
+            ? "create it with ThirdInOne.dll and config.ini, or name the right one with --folder"
+            : "the folder above holds hardware\\: run with --root " + shown(above) +
+                  " (vorn-host in the package's tools folder is one below the host folder)");
 }
 
 void Doctor::checkConfigFile() {
     const std::string path = absoluteHostPath(configPath_);
+    const std::string shape = shapeOf(path);
+    if (!shape.empty() && !isRegularFile(path)) {
+        configBlocks_ = shape != "a folder";
+        if (configBlocks_) {
+            notTried_ = "the host would open config.ini, which may wait for ever";
+            notTriedAdvice_ = "mend what the config.ini line says";
+        }
+        add(kConfigFile, configBlocks_ ? Verdict::Fail : Verdict::Warn,
+            shown(path) + " is " + shape + ", not a file: " +
+                (configBlocks_ ? "a host that opens it may wait for ever"
+                               : "every setting takes its default"),
+            "remove it and put the site's config.ini file there");
+        return;
+    }
     const std::optional<std::string> text = readWholeFile(path);
     if (!text) {
-        add(kConfigFile, Verdict::Warn, path + " not found: every setting takes its default",
+        add(kConfigFile, Verdict::Warn, shown(path) + " not found: every setting takes its default",
             "put the site's config.ini there if the reader needs other settings");
         return;
     }
-    add(kConfigFile, Verdict::Ok, path);
-    checkConfigLines(*text);
+    add(kConfigFile, Verdict::Ok, shown(path));
+    const std::vector<DoctorLine> encoding = configEncodingLines(kConfigFile, *text);
+    report_.lines.insert(report_.lines.end(), encoding.begin(), encoding.end());
+    // A file in another encoding reads as no lines the host knows; the line
+    // above says so once.
+    if (isAnsiText(*text)) checkConfigLines(withoutByteOrderMark(*text));
 }
 
 // Lines that the reader never reads, though they look like settings.
@@ -281,21 +328,29 @@ void Doctor::checkConfigLines(const std::string& text) {
 
 void Doctor::checkPhotoFolder() {
     const std::string path = absoluteHostPath(kPhotoFolder);
-    std::error_code error;
-    if (!fs::is_directory(path, error)) {
-        add("img folder", Verdict::Warn, path + " not found: identity photos cannot be handed over",
+    const std::string shape = shapeOf(path);
+    if (!shape.empty() && !platform::directoryExists(path)) {
+        add("img folder", Verdict::Fail,
+            shown(path) + " is " + shape + ", not a folder: identity photos cannot be handed over",
+            "remove or rename it, and create the folder img there, writable by the host");
+    } else if (!platform::directoryExists(path)) {
+        add("img folder", Verdict::Warn,
+            shown(path) + " not found: identity photos cannot be handed over",
             "create it beside hardware\\, writable by the host (vorn-host creates it for its "
             "commands, a host may not)");
     } else if (!folderIsWritable(path)) {
-        add("img folder", Verdict::Fail, path + " is not writable: identity photos are lost",
+        add("img folder", Verdict::Fail, shown(path) + " is not writable: identity photos are lost",
             "let the host's user write to it");
     } else {
-        add("img folder", Verdict::Ok, path + ", writable");
+        add("img folder", Verdict::Ok, shown(path) + ", writable");
     }
 }
 
 void Doctor::checkSettings() {
-    const std::optional<host_ini::IniDocument> file = host_ini::readIniFile(configPath_);
+    // A FIFO or a device is never opened: the host would read no setting
+    // from it, if it did not wait for ever.
+    const std::optional<host_ini::IniDocument> file =
+        configBlocks_ ? std::nullopt : host_ini::readIniFile(configPath_);
     for (int id = 0; id < vorn::kSettingCount; ++id) checkSetting(id, file);
 }
 
@@ -305,14 +360,15 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
     seen.section = rule.section;
     seen.key = rule.key;
     // Read as the reader reads it.
-    const auto value =
-        static_cast<std::int32_t>(vorn::readSetting(static_cast<vorn::SettingId>(id), configPath_));
+    const auto value = configBlocks_ ? static_cast<std::int32_t>(rule.defaultValue)
+                                     : static_cast<std::int32_t>(vorn::readSetting(
+                                           static_cast<vorn::SettingId>(id), configPath_));
     seen.value = value;
     const std::optional<std::string> text =
         file ? host_ini::lookup(*file, rule.section, rule.key) : std::nullopt;
     const bool fromFile = text && !text->empty();
     seen.text = fromFile ? platform::cp936ToUtf8(*text) : "";
-    seen.source = fromFile ? absoluteHostPath(configPath_) : kDefaultSource;
+    seen.source = fromFile ? shown(absoluteHostPath(configPath_)) : kDefaultSource;
     report_.settings.push_back(seen);
 
     const std::string check = std::string("setting [") + rule.section + "] " + rule.key;
@@ -323,7 +379,7 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
             kindOf(id) == SettingKind::Enable
                 ? "write 1 to read these cards, 0 not to"
                 : "write the number alone, e.g. " + std::string(rule.key) + "=" +
-                      std::to_string(rule.defaultValue));
+                      exampleValue(*text, rule.defaultValue));
         return;
     }
     const SettingKind kind = kindOf(id);
@@ -388,57 +444,71 @@ void Doctor::checkLog() {
     const vorn::log::Level level = vorn::log::levelFromSetting(
         static_cast<std::int32_t>(vorn::readSetting(vorn::kLogLevel, configPath_)));
     const std::string folder = absoluteHostPath(deviceFolderPath(s_.options.folder));
-    const std::string shown = "level " + std::to_string(static_cast<int>(level)) + " (" +
-                              vorn::log::levelName(level) + ")";
+    const std::string levelShown = "level " + std::to_string(static_cast<int>(level)) + " (" +
+                                   vorn::log::levelName(level) + ")";
     if (level == vorn::log::Level::Off) {
-        add("log", Verdict::Ok, shown + ": no log file is written");
+        add("log", Verdict::Ok, levelShown + ": no log file is written");
     } else if (!folderIsWritable(folder)) {
-        add("log", Verdict::Warn, shown + ", but " + folder + " is not writable: no log is written",
+        add("log", Verdict::Warn,
+            levelShown + ", but " + shown(folder) + " is not writable: no log is written",
             "let the host's user write to the device folder, or set [log] level=0");
     } else {
-        const std::string file =
-            folder + static_cast<char>(fs::path::preferred_separator) + vorn::log::kFileName;
         add("log", Verdict::Ok,
-            shown + ": written to " + file + " at each initialisation, the one before kept as " +
-                vorn::log::kPreviousFileName);
+            levelShown + ": written to " + shown(inFolder(folder, vorn::log::kFileName)) +
+                " at each initialisation, the one before kept as " + vorn::log::kPreviousFileName);
     }
 }
 
 void Doctor::checkVendorLibrary() {
     const std::string path =
         absoluteHostPath(deviceFolderPath(s_.options.folder) + "\\" + kVendorLibrary);
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        add(kVendorLibrary, Verdict::Fail, path + " not found",
-            "copy the reader maker's ThirdInOne.dll into the device folder");
-        return;
+    bool isTracing = false;
+    if (checkLibrary(kMakersLibrary, path, isTracing) && isTracing) checkRealLibrary(path);
+}
+
+bool Doctor::checkLibrary(const LibraryRole& role, const std::string& path, bool& isTracing) {
+    const std::string check = role.check;
+    if (!isRegularFile(path)) {
+        const std::string shape = shapeOf(path);
+        add(check, Verdict::Fail,
+            shown(path) + (shape.empty() ? " not found" : " is " + shape + ", not a file"),
+            role.missingAdvice);
+        return false;
     }
     const ModuleKind kind = moduleKindOf(fileHeader(path));
     const ModuleKind running = runningKind();
     if (!loadableBeside(kind, running)) {
-        add(kVendorLibrary, Verdict::Fail,
-            path + " is " + describeModule(kind) + "; this host loads " + describeModule(running),
+        add(check, Verdict::Fail,
+            shown(path) + " is " + describeModule(kind) + "; this host loads " +
+                describeModule(running),
             "put the reader maker's ThirdInOne.dll for this host there: " +
                 describeModule(running));
-        return;
+        return false;
     }
-    const std::uint64_t size = fs::file_size(path, error);
+    const std::optional<std::uint64_t> size = fileSize(path);
     const std::optional<std::uint64_t> declared = declaredFileSize(fileHeader(path));
-    if (!error && declared && size < *declared) {
-        add(kVendorLibrary, Verdict::Fail,
-            path + " is cut short: " + std::to_string(size) + " bytes, its header needs " +
+    if (size && declared && *size < *declared) {
+        add(check, Verdict::Fail,
+            shown(path) + " is cut short: " + std::to_string(*size) + " bytes, its header needs " +
                 std::to_string(*declared),
             "copy it again from the maker's package");
-        unsafeToLoad_ = true;
-        return;
+        notTried_ = "loading a cut-short " + check + " may crash the host";
+        notTriedAdvice_ = "mend what the " + check + " lines say";
+        return false;
     }
-    add(kVendorLibrary, Verdict::Ok, path + " is " + describeModule(kind));
+    add(check, Verdict::Ok, shown(path) + " is " + describeModule(kind));
+    const std::vector<DoctorLine> imports = importLines(check, path);
+    report_.lines.insert(report_.lines.end(), imports.begin(), imports.end());
+    const bool importMissing = std::any_of(imports.begin(), imports.end(), [](const auto& line) {
+        return line.verdict == Verdict::Fail;
+    });
     const platform::LibraryProbe probe = platform::probeLibrary(path);
     if (probe.handle == nullptr) {
-        add(kVendorLibrary, Verdict::Fail, "the system loader refused it: " + probe.reason,
-            "a library it needs may be missing beside it or on the system path, or the file is "
-            "damaged");
-        return;
+        add(check, Verdict::Fail, "the system loader refused it: " + shown(probe.reason),
+            importMissing ? "put what it needs where the loader looks (see above)"
+                          : "the file is damaged, or a library that one of its imports needs is "
+                            "missing: copy it again from the maker's package");
+        return false;
     }
     std::string missing;
     for (const char* name : vendor::kEntryNames) {
@@ -446,22 +516,51 @@ void Doctor::checkVendorLibrary() {
             missing += (missing.empty() ? "" : ", ") + std::string(name);
         }
     }
+    const auto mark = reinterpret_cast<tracing::MarkEntry_t>(
+        platform::findEntry(probe.handle, tracing::kMarkEntryName));
+    const std::string tracingBuild = mark != nullptr ? mark() : "";
     platform::releaseLibrary(probe.handle);
     if (!missing.empty()) {
-        add(kVendorLibrary, Verdict::Fail, "loads, but lacks " + missing,
+        add(check, Verdict::Fail, "loads, but lacks " + missing,
             "this is not a ThirdInOne.dll for this reader, or an old one: get the maker's current "
             "library");
-        return;
+        return false;
     }
-    add(kVendorLibrary, Verdict::Ok,
-        "loads, all " + std::to_string(vendor::kEntryCount) + " entries found");
+    isTracing = mark != nullptr;
+    add(check, Verdict::Ok,
+        "loads, all " + std::to_string(vendor::kEntryCount) + " entries found" +
+            (isTracing ? "; it is the tracing library (" + tracingBuild +
+                             "), which forwards every call to the real library"
+                       : ""));
+    return true;
+}
+
+// The tracing library's own rule names the real library: tracing.ini beside
+// it, or ThirdInOne.real.dll there.
+void Doctor::checkRealLibrary(const std::string& tracingPath) {
+    const std::string folder = folderOfPath(tracingPath);
+    const std::string settingsPath = inFolder(folder, tracing::kSettingsFile);
+    const std::optional<std::string> settings = readWholeFile(settingsPath);
+    const std::string path =
+        platform::nativePath(tracing::realLibraryPath(folder, settings.value_or("")));
+    add(kRealLibraryCheck, Verdict::Ok,
+        shown(path) + (settings
+                           ? ", as " + shown(settingsPath) + " names it"
+                           : std::string(", the default (no ") + tracing::kSettingsFile + ")"));
+    bool again = false;
+    realMissing_ = !checkLibrary(kRealLibrary, path, again);
+    if (!realMissing_ && again) {
+        add(kRealLibraryCheck, Verdict::Fail, shown(path) + " is the tracing library again",
+            "put the maker's own ThirdInOne.dll there");
+        realMissing_ = true;
+        notTried_ = "the tracing library would forward every call to itself without end";
+        notTriedAdvice_ = "mend what the real library lines say";
+    }
 }
 
 void Doctor::checkInitialisation() {
-    if (unsafeToLoad_) {
-        add("initialisation", Verdict::Fail,
-            "not tried: loading a cut-short ThirdInOne.dll may crash the host",
-            "mend what the ThirdInOne.dll lines say");
+    if (!notTried_.empty()) {
+        add("initialisation", Verdict::Fail, "not tried: " + notTried_, notTriedAdvice_);
         return;
     }
     const std::size_t before = s_.observed.messages.size();
@@ -477,10 +576,14 @@ void Doctor::checkInitialisation() {
     for (std::size_t i = before; i < s_.observed.messages.size(); ++i) {
         if (s_.observed.messages[i].code) code = s_.observed.messages[i].code;
     }
-    if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed)) {
+    if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed) && realMissing_) {
+        add("initialisation", Verdict::Fail,
+            "message 130: no port answered, as the tracing library has no real library to ask",
+            "mend what the real library lines say");
+    } else if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed)) {
         add("initialisation", Verdict::Fail, "message 130: the reader answered on no port",
             "check the reader's cable and power, and ComPort, fix and ComBaud above; " +
-                std::string(kTracingAdvice));
+                std::string(kPortsAdvice));
     } else if (code == vorn::messageCode(vorn::MessageId::LoadLibraryFailed)) {
         add("initialisation", Verdict::Fail,
             "message 43: ThirdInOne.dll could not be bound (see above)",

@@ -18,11 +18,13 @@ struct ExitCodeInfo {
 };
 
 inline constexpr ExitCodeInfo kExitCodes[] = {
-    {ExitCode::Ok, "card read, the command done, or doctor found nothing failing"},
+    {ExitCode::Ok,
+     "card read, the command done, doctor found nothing failing, or a port answered ports"},
     {ExitCode::NoCard, "no card: the read, poll or write did not succeed"},
     {ExitCode::InitFailed,
      "the reader could not be brought up (root folder, translation table, plug-in or "
-     "initialize()), or doctor found a failure"},
+     "initialize()), doctor found a failure, no port answered ports, or --version found no "
+     "plug-in"},
     {ExitCode::Usage,
      "usage error: unknown command or option, an option that does not apply, "
      "bad or missing argument"},

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/module_version.h"
+#include "platform/tooling.h"
 #include "tools/vorn_host/commands.h"
 #include "tools/vorn_host/exit_codes.h"
 #include "tools/vorn_host/options.h"
@@ -17,17 +18,21 @@ constexpr const char* kProgram = "vorn-host";
 constexpr const char* kInterruptedReason = "interrupted";
 
 int usageError(std::ostream& err, const std::string& reason) {
-    err << kProgram << ": " << reason << "\n"
+    // The reason quotes the command line's words, which are the system's text.
+    err << kProgram << ": " << platform::systemToUtf8(reason) << "\n"
         << "Run '" << kProgram << " --help' for usage.\n";
     return toStatus(ExitCode::Usage);
 }
 
-int printVersions(std::ostream& out) {
-    const std::string plugin = pluginPath();
-    out << kProgram << " " << VORN_VERSION_STRING << "\n"
-        << "plug-in " << plugin << " " << platform::moduleVersion(plugin).value_or("unknown")
-        << "\n";
-    return toStatus(ExitCode::Ok);
+int printVersions(const Options& options, const Streams& streams) {
+    const Observations none;
+    Output output(streams.out, streams.err, options.json, none);
+    const PluginSearch search = findPlugin();
+    Versions versions{VORN_VERSION_STRING, platform::systemToUtf8(search.path), std::nullopt,
+                      search.problem};
+    if (search.problem.empty()) versions.pluginVersion = platform::moduleVersion(search.path);
+    output.versions(versions);
+    return toStatus(search.problem.empty() ? ExitCode::Ok : ExitCode::InitFailed);
 }
 
 // The reader is up: run the command, then take the reader down.
@@ -46,7 +51,7 @@ ExitCode runOnReader(Session& session, const CommandEntry& command, IHardware& d
 int runCommand(const Options& options, const CommandEntry& command, const Streams& streams) {
     Observations observed;
     Output output(streams.out, streams.err, options.json, observed);
-    MessageCapture messages(streams.err, observed);
+    MessageCapture messages(output, observed);
     EventCapture events(observed);
     Session session{nullptr, options, output, observed, streams.errIsTerminal};
     if (!command.needsReader) return toStatus(command.run(session));
@@ -79,7 +84,7 @@ int runHostProgram(const std::vector<std::string>& args, const Streams& streams)
         streams.out << parsed.help;
         return toStatus(ExitCode::Ok);
     }
-    if (options.version) return printVersions(streams.out);
+    if (options.version) return printVersions(options, streams);
     const CommandEntry* command = findCommand(options.command);
     if (command == nullptr)
         return usageError(streams.err, "unknown command '" + options.command + "'");

@@ -4,28 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "tools/vorn_host/module_bytes.h"
+
 namespace vorn_host {
 
 namespace {
 
-// DOS header, then the PE signature at the offset stored at 0x3C.
-constexpr std::size_t kPeOffsetField = 0x3C;
-constexpr std::size_t kPeMachine = 4;           // from the PE signature
-constexpr std::size_t kPeCharacteristics = 22;  // from the PE signature
-constexpr std::size_t kPeOptionalStart = 24;    // from the PE signature; opens with its magic
-constexpr std::uint16_t kPe32Magic = 0x10B;
-constexpr std::uint16_t kPe32PlusMagic = 0x20B;
+using namespace module_bytes;
+
 constexpr std::uint16_t kPeDllFlag = 0x2000;
 
-constexpr char kPeFileMagic[] = "MZ";
-constexpr char kElfFileMagic[] = "\177ELF";
-
-bool startsWith(const std::string& bytes, const char* magic) {
-    return bytes.compare(0, std::char_traits<char>::length(magic), magic) == 0;
-}
-
-constexpr std::size_t kElfClass = 4;
-constexpr std::size_t kElfData = 5;
 constexpr std::size_t kElfType = 16;
 constexpr std::size_t kElfMachine = 18;
 constexpr std::uint16_t kElfSharedObject = 3;  // ET_DYN
@@ -49,41 +37,7 @@ std::string machineName(const MachineName (&table)[N], std::uint16_t code) {
     return text;
 }
 
-bool has(const std::string& bytes, std::size_t offset, std::size_t size) {
-    return offset <= bytes.size() && size <= bytes.size() - offset;
-}
-
-std::uint16_t read16(const std::string& bytes, std::size_t offset, bool bigEndian = false) {
-    const auto b0 = static_cast<unsigned char>(bytes[offset]);
-    const auto b1 = static_cast<unsigned char>(bytes[offset + 1]);
-    return static_cast<std::uint16_t>(bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0));
-}
-
-std::uint32_t read32(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(read16(bytes, offset)) |
-           static_cast<std::uint32_t>(read16(bytes, offset + 2)) << 16;
-}
-
-std::uint64_t read64(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::uint64_t>(read32(bytes, offset)) |
-           static_cast<std::uint64_t>(read32(bytes, offset + 4)) << 32;
-}
-
-// Where the PE signature is, when the file has one within the bytes.
-std::optional<std::size_t> peSignatureAt(const std::string& bytes) {
-    if (!has(bytes, kPeOffsetField, 4)) return std::nullopt;
-    const std::size_t pe = read32(bytes, kPeOffsetField);
-    if (!has(bytes, pe, kPeOptionalStart + 2) ||
-        bytes.compare(pe, 4, std::string("PE\0\0", 4)) != 0) {
-        return std::nullopt;
-    }
-    return pe;
-}
-
 // PE: the end of the furthest section's raw data.
-constexpr std::size_t kPeSectionCount = 6;
-constexpr std::size_t kPeOptionalSize = 20;
-constexpr std::size_t kPeSectionEntry = 40;
 constexpr std::size_t kPeRawSize = 16;
 constexpr std::size_t kPeRawPointer = 20;
 
@@ -103,21 +57,11 @@ std::optional<std::uint64_t> peDeclaredSize(const std::string& bytes) {
 }
 
 // ELF: the end of the furthest loadable segment and of the section table.
-constexpr std::uint32_t kElfLoadSegment = 1;
-
-struct ElfLayout {
-    std::size_t phoff, shoff, phentsize, phnum, shentsize, shnum;  // header fields
-    std::size_t pOffset, pFilesz;                                  // within a program header
-    bool wide;
-};
-
-constexpr ElfLayout kElf32{28, 32, 42, 44, 46, 48, 4, 16, false};
-constexpr ElfLayout kElf64{32, 40, 54, 56, 58, 60, 8, 32, true};
-
 std::optional<std::uint64_t> elfDeclaredSize(const std::string& bytes) {
-    if (!has(bytes, 0, 64) || bytes[kElfData] != 1) return std::nullopt;  // little-endian only
-    const ElfLayout& l = bytes[kElfClass] == 2 ? kElf64 : kElf32;
-    auto word = [&](std::size_t at) { return l.wide ? read64(bytes, at) : read32(bytes, at); };
+    const ElfLayout* layout = elfLayoutOf(bytes);
+    if (layout == nullptr) return std::nullopt;
+    const ElfLayout& l = *layout;
+    auto word = [&](std::size_t at) { return elfWord(bytes, l, at); };
     const std::uint64_t phoff = word(l.phoff);
     const std::uint64_t shoff = word(l.shoff);
     const std::size_t phentsize = read16(bytes, l.phentsize);

@@ -1,5 +1,4 @@
 // vorn-host: the reference host program of hardware_VORN.
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,8 @@ int main(int argc, char** argv) {
     // The host journal stays on: the program learns the host's file moves
     // from it, and each try of a read starts it afresh, so it stays small.
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // UTF-8 to a pipe or a file; a Windows console gets it as wide characters.
     return vorn_host::runHostProgram(
-        args, vorn_host::Streams{std::cout, std::cerr, platform::standardErrorIsTerminal()});
+        args, vorn_host::Streams{platform::textOutput(), platform::textError(),
+                                 platform::standardErrorIsTerminal()});
 }

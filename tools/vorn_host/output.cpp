@@ -1,5 +1,7 @@
 #include "tools/vorn_host/output.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <iomanip>
 #include <nlohmann/json.hpp>
 
@@ -121,13 +123,45 @@ const char* verdictName(Verdict verdict) {
     return "?";
 }
 
+std::string localTimeText(std::time_t when) {
+    // Copied at once: both calls may share one buffer.
+    const std::tm local = *std::localtime(&when);
+    const std::tm utc = *std::gmtime(&when);
+    const int days = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
+                                                  : local.tm_yday - utc.tm_yday;
+    const int offset = (days * 24 + local.tm_hour - utc.tm_hour) * 60 + local.tm_min - utc.tm_min;
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+    char zone[16];
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                  (offset < 0 ? -offset : offset) / 60, (offset < 0 ? -offset : offset) % 60);
+    return std::string(stamp) + zone;
+}
+
 std::string messageLine(const MessageSeen& message) {
     std::string line = "message";
     if (message.code) line += " " + std::to_string(*message.code);
     return line + " [flags " + std::to_string(message.flags) + "]: " + message.text;
 }
 
+void Output::message(const MessageSeen& message) {
+    clearProgress();
+    err_ << messageLine(message) << std::endl;
+}
+
+void Output::progress(const std::string& text) {
+    progressWidth_ = std::max(progressWidth_, text.size());
+    err_ << "\r" << text << std::flush;
+}
+
+void Output::clearProgress() {
+    if (progressWidth_ == 0) return;
+    err_ << "\r" << std::string(progressWidth_, ' ') << "\r" << std::flush;
+    progressWidth_ = 0;
+}
+
 void Output::cardRead(const CardRead& read) {
+    clearProgress();
     if (json_) {
         Json object = cardJson(read);
         printReply(object, read.interrupted);
@@ -142,42 +176,49 @@ void Output::cardRead(const CardRead& read) {
 }
 
 void Output::cardArrived(const CardRead& read) {
+    const std::string now = localTimeText(std::time(nullptr));
     if (json_) {
         Json object = cardJson(read);
         object["watch"] = "arrived";
+        object["time"] = now;
         printJson(object);
         return;
     }
+    out_ << now << " ";
     printCard(read);
     out_ << std::flush;  // a watch is read while it runs
 }
 
 void Output::cardLeft(const CardRead& read) {
+    const std::string now = localTimeText(std::time(nullptr));
     if (json_) {
         Json object;
         object["command"] = read.command;
         if (read.type != 0) object["type"] = read.type;
         object["watch"] = "left";
+        object["time"] = now;
         object["number"] = read.number;
         printJson(object);
         return;
     }
-    out_ << readTitle(read.command, read.type) << ": card " << read.number << " taken away"
-         << std::endl;
+    out_ << now << " " << readTitle(read.command, read.type) << ": card " << read.number
+         << " taken away" << std::endl;
 }
 
 void Output::watchEnded(const std::string& command, int type, int cards, bool interrupted) {
+    const std::string now = localTimeText(std::time(nullptr));
     if (json_) {
         Json object;
         object["command"] = command;
         if (type != 0) object["type"] = type;
         object["ok"] = cards > 0;
         object["watch"] = "ended";
+        object["time"] = now;
         object["cards"] = cards;
         printReply(object, interrupted);
         return;
     }
-    out_ << readTitle(command, type) << ": watch ended, " << cards
+    out_ << now << " " << readTitle(command, type) << ": watch ended, " << cards
          << (cards == 1 ? " card" : " cards") << " seen" << (interrupted ? ", interrupted" : "")
          << "\n";
 }
@@ -310,7 +351,30 @@ void Output::doctor(const DoctorReport& report) {
          << (report.interrupted ? ", interrupted" : "") << "\n";
 }
 
+void Output::versions(const Versions& versions) {
+    if (json_) {
+        Json plugin;
+        plugin["path"] = versions.pluginPath;
+        plugin["version"] = versions.pluginVersion ? Json(*versions.pluginVersion) : Json(nullptr);
+        Json object;
+        object["command"] = "version";
+        object["ok"] = versions.problem.empty();
+        object["version"] = versions.program;
+        object["plugin"] = plugin;
+        if (!versions.problem.empty()) object["error"] = versions.problem;
+        printJson(object);
+    } else {
+        out_ << kProgram << " " << versions.program << "\n";
+        if (versions.problem.empty()) {
+            out_ << "plug-in " << versions.pluginPath << " "
+                 << versions.pluginVersion.value_or("unknown") << "\n";
+        }
+    }
+    if (!versions.problem.empty()) err_ << kProgram << ": " << versions.problem << "\n";
+}
+
 void Output::failure(const std::string& command, const std::string& reason, bool interrupted) {
+    clearProgress();
     if (json_) {
         Json object;
         object["command"] = command;

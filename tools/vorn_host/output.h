@@ -1,8 +1,12 @@
 // What vorn-host prints: lines for people, or JSON with --json (one object
 // per command; with --watch one line per card arriving or leaving, then the
-// closing object). Every text here is UTF-8 already.
+// closing object). Every text here is UTF-8 already: the plug-in's texts
+// (code page 936) and the system's (paths, the loader's reasons) are each
+// converted once, when they become a text to show; the streams take UTF-8
+// (platform::textOutput).
 #pragma once
 
+#include <ctime>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <ostream>
@@ -60,6 +64,13 @@ struct BlockWrite {
     int result = 0;
 };
 
+struct Versions {
+    std::string program;
+    std::string pluginPath;  // where it is, or was looked for
+    std::optional<std::string> pluginVersion;
+    std::string problem;  // why the plug-in cannot be loaded; empty when it can
+};
+
 struct BeepDone {
     int length = 0;
     int result = 0;
@@ -89,12 +100,31 @@ struct DoctorReport {
     int count(Verdict verdict) const;
 };
 
+// vorn-host ports: each port tried, in the order tried.
+struct PortTried {
+    int port;
+    bool answered;
+};
+
+struct PortScan {
+    std::string library;  // the ThirdInOne.dll asked
+    int baud = 0;
+    std::vector<PortTried> ports;
+    bool interrupted = false;
+    std::vector<int> answered() const;
+};
+
 class Output {
   public:
     Output(std::ostream& out, std::ostream& err, bool json, const Observations& observed)
         : out_(out), err_(err), json_(json), observed_(observed) {}
 
-    std::ostream& err() { return err_; }
+    // A message box, as one line on standard error.
+    void message(const MessageSeen& message);
+    // A line that the next one replaces ("try 2 of 3"); the caller shows it
+    // only on a terminal. Every other line erases it first.
+    void progress(const std::string& text);
+    void clearProgress();
     void cardRead(const CardRead& read);
     // --watch: a card came, a card went, the watch ended.
     void cardArrived(const CardRead& read);
@@ -104,6 +134,8 @@ class Output {
     void blockWrite(const BlockWrite& write);
     void beep(const BeepDone& beep);
     void doctor(const DoctorReport& report);
+    void ports(const PortScan& scan);  // in port_scan.cpp
+    void versions(const Versions& versions);
     // The reader could not be brought up for the command, or the run was
     // interrupted before the command.
     void failure(const std::string& command, const std::string& reason, bool interrupted = false);
@@ -120,10 +152,14 @@ class Output {
     std::ostream& err_;
     bool json_;
     const Observations& observed_;
+    std::size_t progressWidth_ = 0;  // of the progress line shown; 0 when none
 };
 
 // One message box as a line for people: "message 43 [flags 64]: text".
 std::string messageLine(const MessageSeen& message);
 const char* verdictName(Verdict verdict);
+// The local time of a watch line, ISO 8601 with the offset from UTC, e.g.
+// "2026-12-24T08:05:09+08:00".
+std::string localTimeText(std::time_t when);
 
 }  // namespace vorn_host

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "host/seams.h"
 #include "host/services.h"
 #include "host/translation.h"
 #include "platform/library_probe.h"
+#include "platform/platform.h"
 #include "tools/vorn_host/message_codes.h"
 
 namespace vorn_host {
@@ -19,21 +19,22 @@ constexpr int kMessageAnswer = 1;  // IDOK
 constexpr const char* kPluginName = "hardware_VORN";
 // Empty when the file can be read as a translation table, else why not.
 std::string translationTableProblem(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return path + " is a folder, not a file";
-    if (!std::ifstream(path, std::ios::binary)) return path + " cannot be opened";
-    if (!loadTranslationTable(path)) return path + " cannot be read";
+    const std::string shown = platform::systemToUtf8(path);
+    if (platform::directoryExists(path)) return shown + " is a folder, not a file";
+    // Opened without waiting: a FIFO in the table's place must not hang.
+    if (!platform::regularFilePrefix(path, 0)) return shown + " cannot be opened";
+    if (!loadTranslationTable(path)) return shown + " cannot be read";
     return {};
 }
 
 }  // namespace
 
-MessageCapture::MessageCapture(std::ostream& err, Observations& observed) {
+MessageCapture::MessageCapture(Output& output, Observations& observed) {
     host_seam::setMessageBoxDisplay(
-        [&err, &observed](const std::string& text, unsigned int flags, unsigned int) {
+        [&output, &observed](const std::string& text, unsigned int flags, unsigned int) {
             const MessageSeen seen{messageCodeOf(text, flags), platform::cp936ToUtf8(text), flags};
             observed.messages.push_back(seen);
-            err << messageLine(seen) << std::endl;
+            output.message(seen);
             return kMessageAnswer;
         });
 }
@@ -75,31 +76,45 @@ std::string PluginModule::load(const std::string& path) {
     const std::size_t before = devices.size();
     platform::LibraryProbe probe = platform::probeLibrary(path);
     handle_ = probe.handle;
-    if (handle_ == nullptr) return "cannot load " + path + ": " + probe.reason;
+    if (handle_ == nullptr) {
+        return "cannot load " + platform::systemToUtf8(path) + ": " +
+               platform::systemToUtf8(probe.reason);
+    }
     // The registrar adds its reader while the module loads.
     if (devices.size() > before) device_ = devices.back();
     return {};
 }
 
-namespace {
-// The folder of path with its own separator, which this platform's loader
-// takes; empty when path names no folder.
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+std::string outsideCodePageProblem(const std::string& what, const std::string& nameUtf8) {
+    const std::string codePage = std::to_string(platform::systemCodePage());
+    return what + " " + nameUtf8 + " has characters that this system's code page (" + codePage +
+           ") lacks: a host there needs a system code page that holds them (936 for Chinese "
+           "names), or a folder name in code page " +
+           codePage;
 }
-}  // namespace
 
-std::string pluginPath() {
-    const std::string self = platform::modulePathOf(reinterpret_cast<const void*>(&pluginPath));
+PluginSearch findPlugin() {
+    const void* self = reinterpret_cast<const void*>(&findPlugin);
     const std::string name = platform::sharedLibraryFileName(kPluginName);
-    const std::string folder = folderOf(self);
+    const std::string folder = platform::parentFolder(platform::modulePathOf(self));
+    PluginSearch search{platform::joinPath(folder, name), {}};
+    if (const std::string lacking = platform::modulePathOutsideCodePage(self); !lacking.empty()) {
+        // UTF-8 holds no separator byte inside a character.
+        search.problem = outsideCodePageProblem("this program's folder",
+                                                lacking.substr(0, lacking.find_last_of("/\\")));
+        return search;
+    }
     // Beside the program, or one folder up: the package keeps the program in
     // tools\ under the host folder that holds the plug-in.
-    const std::string beside = folder + name;
-    if (folder.empty() || platform::fileExists(beside)) return beside;
-    const std::string parent = folderOf(folder.substr(0, folder.size() - 1));
-    return !parent.empty() && platform::fileExists(parent + name) ? parent + name : beside;
+    if (platform::fileExists(search.path)) return search;
+    const std::string parent = platform::parentFolder(folder);
+    if (!parent.empty() && platform::fileExists(platform::joinPath(parent, name))) {
+        search.path = platform::joinPath(parent, name);
+        return search;
+    }
+    search.problem = "the plug-in " + name + " is neither beside this program (in " +
+                     platform::systemToUtf8(folder) + ") nor one folder up";
+    return search;
 }
 
 }  // namespace vorn_host
@@ -112,7 +127,7 @@ void ensurePhotoFolder() {
 }
 
 std::string absoluteHostPath(const std::string& relative) {
-    return platform::nativePath(platform::currentDirectory() + "\\" + relative);
+    return platform::joinPath(platform::currentDirectory(), relative);
 }
 
 std::string deviceFolderPath(const std::string& folder) { return "hardware\\" + folder; }
@@ -126,18 +141,26 @@ std::string setUpHost(const Options& options, FolderChange& folder) {
         }
     }
     if (!options.root.empty() && !folder.enter(options.root)) {
-        return "cannot enter root folder " + options.root;
+        const std::string lacking = platform::argumentOutsideCodePage();
+        return "cannot enter root folder " + platform::systemToUtf8(options.root) +
+               (lacking.empty() ? "" : ": " + outsideCodePageProblem("the name", lacking));
+    }
+    if (const std::string lacking = platform::currentDirectoryOutsideCodePage(); !lacking.empty()) {
+        return outsideCodePageProblem("the root folder", lacking);
     }
     return {};
 }
 
 std::string bringUpReader(const Options& options, PluginModule& plugin) {
-    if (std::string reason = plugin.load(pluginPath()); !reason.empty()) return reason;
+    const PluginSearch search = findPlugin();
+    if (!search.problem.empty()) return search.problem;
+    if (std::string reason = plugin.load(search.path); !reason.empty()) return reason;
     IHardware* device = plugin.device();
     if (device == nullptr) return "the plug-in registered no reader";
     device->deviceFolder = options.folder;
     if (!device->initialize()) {
-        return "initialisation failed (" + absoluteHostPath(deviceFolderPath(options.folder)) + ")";
+        return "initialisation failed (" +
+               platform::systemToUtf8(absoluteHostPath(deviceFolderPath(options.folder))) + ")";
     }
     return {};
 }

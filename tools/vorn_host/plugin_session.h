@@ -13,11 +13,11 @@
 
 namespace vorn_host {
 
-// Shows every message box as one line on err and answers it at once, so the
-// program never waits for a person.
+// Shows every message box as one line of the output and answers it at once,
+// so the program never waits for a person.
 class MessageCapture {
   public:
-    MessageCapture(std::ostream& err, Observations& observed);
+    MessageCapture(Output& output, Observations& observed);
     ~MessageCapture();
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
@@ -66,8 +66,17 @@ class PluginModule {
     IHardware* device_ = nullptr;
 };
 
-// <folder of this program>/hardware_VORN.so or .dll, in this platform's form.
-std::string pluginPath();
+// Where the plug-in is: hardware_VORN.so or .dll beside this program, or one
+// folder up; in the system's form.
+struct PluginSearch {
+    std::string path;     // where it was found, else where it was looked for first
+    std::string problem;  // why it cannot be loaded from there, UTF-8; empty when it can
+};
+PluginSearch findPlugin();
+
+// Why a host cannot work in a folder whose name the system's code page
+// cannot hold; what names the folder, e.g. "the root folder".
+std::string outsideCodePageProblem(const std::string& what, const std::string& nameUtf8);
 
 // Where the reader puts identity photos, relative to the root folder.
 constexpr const char* kPhotoFolder = "img";
@@ -75,13 +84,14 @@ constexpr const char* kPhotoFolder = "img";
 // one so the photo can be handed over.
 void ensurePhotoFolder();
 
-// A path under the current folder, written with "\" as the host writes it,
-// made absolute in this platform's form.
+// A relative path of the plug-in ("\" separators, code page 936) under the
+// current folder, in the system's form.
 std::string absoluteHostPath(const std::string& relative);
 // hardware\<folder>: where the device's files live.
 std::string deviceFolderPath(const std::string& folder);
 
-// Language, translation table and root folder; the reason when one fails.
+// Language, translation table and root folder; the reason when one fails
+// (UTF-8, as every reason below).
 std::string setUpHost(const Options& options, FolderChange& folder);
 // Loads the plug-in and initialises the reader it registered; the reason
 // when that fails.

@@ -1,0 +1,39 @@
+// Where the system loader looks for the libraries that a library, loaded by
+// its path, imports; in the loader's order. For the host program's doctor,
+// which names each import the loader will not find. One implementation file
+// per platform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What the importing library says about its own search (ELF run paths;
+// unused on Windows).
+struct ImportingLibrary {
+    std::string folder;   // holds the library, in this platform's form
+    std::string rpath;    // DT_RPATH as written: folders separated by ':', $ORIGIN kept
+    std::string runpath;  // DT_RUNPATH, likewise
+};
+
+struct SearchFolder {
+    std::string folder;  // in this platform's form
+    std::string place;   // what it is, e.g. "the program's folder", "PATH"
+};
+
+struct ImportSearch {
+    std::vector<SearchFolder> folders;
+    // Where a missing import belongs, as a sentence's end: "beside the host
+    // program, in C:\host" or "in a folder of the system's library path ...".
+    std::string advice;
+};
+
+ImportSearch importSearch(const ImportingLibrary& library);
+
+// The loader takes that name without looking in a folder: a library already
+// loaded in this process under that name, or a name the system itself
+// provides (Windows' API sets, api-ms-win-...).
+bool loaderHasAlready(const std::string& name);
+
+}  // namespace platform

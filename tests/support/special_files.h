@@ -1,0 +1,37 @@
+// Files that are not regular files, put where a test expects a file: a FIFO
+// that no one writes to, a socket, and a terminal (a character device) with
+// bytes waiting to be read. A reader that opened one of them the ordinary way
+// would wait for good, or read what is no file. They exist on POSIX only;
+// elsewhere specialFileKinds() is empty.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorn_test {
+
+enum class SpecialFileKind { Fifo, Socket, Terminal };
+
+std::vector<SpecialFileKind> specialFileKinds();
+// A name for test output and file names: "Fifo", "Socket", "Terminal".
+const char* specialFileName(SpecialFileKind kind);
+
+// Made at path (replacing nothing: the path must be free) and removed when
+// the object ends. A terminal is a link at path to a pseudo-terminal whose
+// reading side holds waiting.
+class SpecialFile {
+  public:
+    SpecialFile(SpecialFileKind kind, const std::filesystem::path& path,
+                const std::string& waiting = "BM\n");
+    ~SpecialFile();
+    SpecialFile(const SpecialFile&) = delete;
+    SpecialFile& operator=(const SpecialFile&) = delete;
+
+  private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
+
+}  // namespace vorn_test

@@ -1,0 +1,96 @@
+// FIFO, socket and pseudo-terminal for the tests (special_files.h).
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "special_files.h"
+
+namespace vorn_test {
+
+struct SpecialFile::Held {
+    std::filesystem::path path;
+    int descriptor = -1;  // the socket, or the terminal's writing side
+};
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    throw std::runtime_error(std::string("cannot make ") + what + ": " + std::strerror(errno));
+}
+
+int boundSocket(const std::filesystem::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) fail("a socket");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (name.size() >= sizeof address.sun_path) fail("a socket with so long a path");
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        fail("a socket");
+    }
+    return fd;
+}
+
+// The writing side of a new pseudo-terminal; its reading side gets waiting,
+// and path becomes a link to it.
+int terminalWith(const std::filesystem::path& path, const std::string& waiting) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) fail("a terminal");
+    const char* reading = ptsname(master);
+    if (reading == nullptr || symlink(reading, path.c_str()) != 0) fail("a link to a terminal");
+    if (write(master, waiting.data(), waiting.size()) != static_cast<ssize_t>(waiting.size())) {
+        fail("a terminal with bytes waiting");
+    }
+    return master;
+}
+
+}  // namespace
+
+std::vector<SpecialFileKind> specialFileKinds() {
+    return {SpecialFileKind::Fifo, SpecialFileKind::Socket, SpecialFileKind::Terminal};
+}
+
+const char* specialFileName(SpecialFileKind kind) {
+    switch (kind) {
+        case SpecialFileKind::Fifo:
+            return "Fifo";
+        case SpecialFileKind::Socket:
+            return "Socket";
+        case SpecialFileKind::Terminal:
+            return "Terminal";
+    }
+    return "?";
+}
+
+SpecialFile::SpecialFile(SpecialFileKind kind, const std::filesystem::path& path,
+                         const std::string& waiting)
+    : held_(std::make_unique<Held>()) {
+    held_->path = path;
+    switch (kind) {
+        case SpecialFileKind::Fifo:
+            if (mkfifo(path.c_str(), 0600) != 0) fail("a FIFO");
+            break;
+        case SpecialFileKind::Socket:
+            held_->descriptor = boundSocket(path);
+            break;
+        case SpecialFileKind::Terminal:
+            held_->descriptor = terminalWith(path, waiting);
+            break;
+    }
+}
+
+SpecialFile::~SpecialFile() {
+    if (held_->descriptor >= 0) close(held_->descriptor);
+    std::error_code ignored;
+    std::filesystem::remove(held_->path, ignored);
+}
+
+}  // namespace vorn_test

@@ -1,0 +1,140 @@
+# vorn-host as a process, from a site whose root folder is named 一卡通 and
+# holds the program in tools\ and the plug-in beside tools\, as the package
+# lays it out. Under wine the ANSI code page follows LANG.
+#
+# PART=cp936 (Windows: LANG=zh_CN.UTF-8; skipped without that locale;
+# natively the same checks in UTF-8):
+#   doctor passes, its --json names the folder in UTF-8, the identity read
+#   lands the photo; in a console (a pseudo-terminal, by script) the
+#   reader's name reads "VORN三合一".
+# PART=plain:
+#   --version with no plug-in beside the program says so and exits 2; under
+#   wine in a code page that lacks the folder's characters (LANG=C.UTF-8,
+#   code page 1252), --version and doctor say so in plain words.
+#
+# cmake -DPART=cp936|plain -DRUN_DIR=<folder, emptied first> -DPROGRAM=<vorn-host>
+#       -DPLUGIN=<hardware_VORN> -DBIN_DIR=<build bin folder> -DREADER=<simulated
+#       ThirdInOne.dll> -DSCENARIO=<scenario.txt> [-DWINE=<wine>] -P site_run.cmake
+
+cmake_minimum_required(VERSION 3.20)
+
+foreach(input PART RUN_DIR PROGRAM PLUGIN BIN_DIR READER SCENARIO)
+  if(NOT ${input})
+    message(FATAL_ERROR "site_run.cmake needs -D${input}=...")
+  endif()
+endforeach()
+
+set(chinese_locale zh_CN.UTF-8)
+if(WINE)
+  execute_process(COMMAND locale -a OUTPUT_VARIABLE locales)
+  string(TOLOWER "${locales}" locales)
+  if(PART STREQUAL "cp936" AND NOT locales MATCHES "zh_cn\\.utf-?8")
+    message("SKIPPED: the ${chinese_locale} locale is missing, so wine cannot run in code page "
+            "936; generate it (localedef -i zh_CN -f UTF-8 ${chinese_locale}, or "
+            "scripts/install-deps.sh)")
+    return()
+  endif()
+endif()
+
+file(REMOVE_RECURSE ${RUN_DIR})
+set(site ${RUN_DIR}/一卡通)
+file(GLOB runtime ${BIN_DIR}/lib*.dll ${BIN_DIR}/host_framework.dll)
+file(MAKE_DIRECTORY ${site}/img ${site}/tools ${site}/hardware/VORN)
+file(COPY ${PLUGIN} ${runtime} DESTINATION ${site})
+file(COPY ${PROGRAM} ${runtime} DESTINATION ${site}/tools)
+file(COPY ${READER} ${SCENARIO} DESTINATION ${site}/hardware/VORN)
+file(WRITE ${site}/hardware/VORN/config.ini "[Config]\nComBaud=115200\n")
+get_filename_component(program_name ${PROGRAM} NAME)
+
+if(WINE)
+  # wine takes the folder as a path of its Z: drive.
+  string(REPLACE "/" "\\" root "Z:${site}")
+  set(run ${CMAKE_COMMAND} -E env LANG=${chinese_locale} ${WINE})
+else()
+  set(root ${site})
+  set(run)
+endif()
+set(program ${site}/tools/${program_name})
+
+# Runs the program with the words given; sets out, err and status.
+function(run_program)
+  execute_process(COMMAND ${run} ${program} ${ARGN} WORKING_DIRECTORY ${RUN_DIR}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+  message(STATUS "${program_name} ${ARGN}: exit ${status}\n${out}${err}")
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+  set(status "${status}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text part what)
+  string(FIND "${text}" "${part}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: '${part}' not in:\n${text}")
+  endif()
+endfunction()
+
+if(PART STREQUAL "cp936")
+  run_program(--json --root ${root} doctor)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "doctor failed on a good site (exit ${status})")
+  endif()
+  expect_in("${out}" "\"failures\":0,\"warnings\":0" "doctor --json")
+  string(REPLACE "\\" "\\\\" json_root "${root}")
+  expect_in("${out}" "\"detail\":\"${json_root}\"" "doctor --json names the root in UTF-8")
+
+  run_program(--root ${root} read --type id)
+  file(STRINGS ${SCENARIO} number_line REGEX "^id\\.number *=")
+  string(REGEX REPLACE "^id\\.number *= *([^ \r]+).*" "\\1" number "${number_line}")
+  if(NOT status EQUAL 0 OR NOT EXISTS ${site}/img/P${number}.bmp)
+    message(FATAL_ERROR "the identity read did not land the photo in img (exit ${status})")
+  endif()
+
+  # A console: script gives the program a pseudo-terminal.
+  string(REPLACE ";" " " command "${run} '${program}' --root '${root}' info")
+  execute_process(COMMAND script -qec "${command}" /dev/null WORKING_DIRECTORY ${RUN_DIR}
+                  OUTPUT_VARIABLE console RESULT_VARIABLE status)
+  # The terminal's own controls and line ends are not text.
+  string(ASCII 27 escape)
+  string(REGEX REPLACE "${escape}\\[[?0-9;]*[A-Za-z]" "" console "${console}")
+  string(REPLACE "\r" "" console "${console}")
+  message(STATUS "on a terminal: exit ${status}\n${console}")
+  expect_in("${console}" "name: VORN三合一\n" "info on a terminal")
+  expect_in("${console}" "  1: 二代身份证\n" "info on a terminal")
+  return()
+endif()
+
+# A program without the plug-in beside it or above.
+set(bare ${RUN_DIR}/bare)
+file(COPY ${PROGRAM} ${runtime} DESTINATION ${bare})
+execute_process(COMMAND ${run} ${bare}/${program_name} --version OUTPUT_VARIABLE out
+                ERROR_VARIABLE err RESULT_VARIABLE status)
+message(STATUS "--version without the plug-in: exit ${status}\n${out}${err}")
+if(NOT status EQUAL 2)
+  message(FATAL_ERROR "--version without the plug-in exits ${status}, not 2")
+endif()
+expect_in("${err}" "is neither beside this program" "--version without the plug-in")
+execute_process(COMMAND ${run} ${bare}/${program_name} --json --version OUTPUT_VARIABLE out
+                RESULT_VARIABLE status)
+message(STATUS "--json --version without the plug-in: exit ${status}\n${out}")
+if(NOT status EQUAL 2)
+  message(FATAL_ERROR "--json --version without the plug-in exits ${status}, not 2")
+endif()
+expect_in("${out}" "\"ok\":false" "--json --version without the plug-in")
+expect_in("${out}" "\"version\":null" "--json --version without the plug-in")
+
+if(WINE)
+  set(run ${CMAKE_COMMAND} -E env LANG=C.UTF-8 ${WINE})
+  set(lacking "has characters that this system's code page")
+  run_program(--version)
+  if(NOT status EQUAL 2)
+    message(FATAL_ERROR "--version from a folder that the code page cannot hold exits ${status}")
+  endif()
+  expect_in("${err}" "this program's folder Z:\\" "the program's folder outside the code page")
+  expect_in("${err}" "一卡通\\tools ${lacking}" "the program's folder outside the code page")
+  run_program(--root ${root} doctor)
+  if(NOT status EQUAL 2)
+    message(FATAL_ERROR "doctor in a folder that the code page cannot hold exits ${status}")
+  endif()
+  expect_in("${out}" "一卡通 ${lacking}" "the root folder outside the code page")
+  expect_in("${out}" "or a folder name in code page" "the root folder outside the code page")
+endif()
