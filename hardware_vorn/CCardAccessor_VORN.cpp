@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <type_traits>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/messages.h"
 #include "hardware_vorn/reader_state.h"
 #include "hardware_vorn/reading/beep.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using Lock = std::lock_guard<vorn::TurnLock>;
+using Lock = vorn::ReaderLock;
 
 // The shape a host that imports the class relies on: these bases and one
 // std::string, headFileName. The class adds no other data.
@@ -107,7 +107,7 @@ std::string CCardAccessor_VORN::getDeviceUniqueID(bool /*refresh*/) { return std
 bool CCardAccessor_VORN::initialize_impl() {
     vorn::OpenOutcome outcome;
     {
-        Lock hold(vorn::readerState().lock);
+        Lock hold(vorn::readerState());
         outcome = vorn::openConnection(
             vorn::readerState().connection, deviceFolder,
             [this] { return getDevConfigFile(deviceFolder); }, openPort);
@@ -119,13 +119,14 @@ bool CCardAccessor_VORN::initialize_impl() {
 }
 
 void CCardAccessor_VORN::terminate_impl() {
-    Lock hold(vorn::readerState().lock);
+    Lock hold(vorn::readerState());
     vorn::closeConnection(vorn::readerState().connection);
+    vorn::log::stop();
 }
 
 int CCardAccessor_VORN::beep(int length) {
     vorn::ReaderState& state = vorn::readerState();
-    Lock hold(state.lock);
+    Lock hold(state);
     // Read at the first call, whatever its length.
     const unsigned int enabled = vorn::onceValue(state.beepEnabled, [this] {
         return vorn::readSetting(vorn::kBeepEnabled, deviceConfigFile(*this));
@@ -155,7 +156,7 @@ int CCardAccessor_VORN::read(std::string& data, int block, bool /*check*/,
                              unsigned int /*length*/, std::string* /*error*/) {
     if (!vorn::asksForCardNumber(block)) return kFailure;
     vorn::ReaderState& state = vorn::readerState();
-    Lock hold(state.lock);
+    Lock hold(state);
     // Nothing found, or nothing to ask: argument 1 is cleared either way.
     data = vorn::pollCardNumber(readContext(*this, state.readEventSwitch));
     return data.empty() ? kFailure : kSuccess;
@@ -165,7 +166,7 @@ int CCardAccessor_VORN::write(std::uint8_t /*sector*/, std::string& /*data*/, in
                               bool /*check*/, std::uint8_t* /*key*/, std::uint8_t* in,
                               unsigned int /*length*/, std::string* /*error*/) {
     vorn::ReaderState& state = vorn::readerState();
-    Lock hold(state.lock);
+    Lock hold(state);
     return vorn::writeBlock(state.connection.api, block, in) ? kSuccess : kFailure;
 }
 
@@ -191,7 +192,7 @@ bool CCardAccessor_VORN::readCard(std::vector<std::string>& fields, HW_CARD_TYPE
     bool found = false;
     {
         vorn::ReaderState& state = vorn::readerState();
-        Lock hold(state.lock);
+        Lock hold(state);
         found =
             !vorn::readTypedCard(readContext(*this, state.readCardEventSwitch), fields, cardType)
                  .empty();

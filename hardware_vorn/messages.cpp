@@ -1,5 +1,6 @@
 #include "hardware_vorn/messages.h"
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/translation.h"
 
 namespace vorn {
@@ -59,6 +60,9 @@ std::string localise(const std::string& fileKey, int code, const std::string& te
 
 void showMessage(MessageId id) {
     const Message& m = message(id);
+    // By its code: the log keeps to plain bytes whatever the host's language.
+    log::note(log::Level::Failures, "message-shown", "code", m.code);
+    log::writePending();  // boxes are shown with the reader-wide lock released
     const std::string text = localise(m.fileKey, m.code, m.text);
     AllMessageBox(text.c_str(), m.boxFlags, kThirdWord);
 }

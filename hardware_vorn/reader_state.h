@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "hardware_vorn/connection/connection.h"
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/turn_lock.h"
 
 namespace vorn {
@@ -18,6 +19,8 @@ namespace vorn {
 using OnceSetting = std::optional<unsigned int>;
 
 struct ReaderState {
+    ReaderState();
+
     // Held by every operation that reaches the vendor library or these
     // records, so calls from several host threads take turns on the one
     // link, in the order they asked. Recursive: a read calls the reader's
@@ -37,9 +40,27 @@ struct ReaderState {
 // the reader, so it outlives the reader.
 ReaderState& readerState();
 
+// The reader-wide lock for one operation. When the thread is left with no
+// hold of it, the lock is released and then the log lines noted so far are
+// written: the log's file is never touched under the lock.
+class ReaderLock {
+  public:
+    explicit ReaderLock(ReaderState& state) : state_(state) { state_.lock.lock(); }
+    ~ReaderLock() {
+        if (state_.lock.unlockOne()) log::writePending();
+    }
+    ReaderLock(const ReaderLock&) = delete;
+    ReaderLock& operator=(const ReaderLock&) = delete;
+
+  private:
+    ReaderState& state_;
+};
+
 // Runs host code that may wait or call back into the reader (a message box,
 // an event listener) without the reader-wide lock, whatever the calling
 // thread holds of it; the thread takes its holds again, in a new turn, after.
+// The log lines noted before are written first, with the lock given up, so
+// the host never runs ahead of them.
 void runHostCode(const std::function<void()>& hostCode);
 
 template <typename Fill>

@@ -15,10 +15,12 @@ void TurnLock::passTurn() {
     turnServed_.notify_all();
 }
 
-void TurnLock::unlock() {
+bool TurnLock::unlockOne() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (!heldByThisThread()) return;
-    if (--holds_ == 0) passTurn();
+    if (!heldByThisThread()) return true;
+    if (--holds_ > 0) return false;
+    passTurn();
+    return true;
 }
 
 unsigned int TurnLock::releaseAll() {

@@ -17,7 +17,9 @@ namespace vorn {
 class TurnLock {
   public:
     void lock();
-    void unlock();
+    void unlock() { unlockOne(); }
+    // Gives up one hold; true when the calling thread is left with none.
+    bool unlockOne();
 
     // Gives up every hold of the calling thread at once and returns how
     // many it had; 0 when it held none.

@@ -1,6 +1,7 @@
 // The operating-system calls that ship inside the plug-in and the host
-// stand-in: library loading, sleep, file move, path conversion and byte
-// order. One implementation file per platform sits behind this header
+// stand-in: library loading, sleep, file move, path conversion, byte order,
+// and the appending file, local time and thread number of the plug-in's
+// log. One implementation file per platform sits behind this header
 // (posix.cpp, windows.cpp); the build picks the file. What only tests and
 // tools use is in platform/tooling.h.
 #pragma once
@@ -46,5 +47,30 @@ bool moveFile(const std::string& source, const std::string& target, bool replace
 std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count);
 // The whole content of the file at path, under the same rule.
 std::optional<std::string> regularFileContent(const std::string& path);
+
+// The path made absolute against the current folder, in this platform's
+// form; unchanged when it cannot be resolved.
+std::string absolutePath(const std::string& path);
+
+// A file open for appending; kNoFile when none.
+using FileHandle = std::intptr_t;
+constexpr FileHandle kNoFile = -1;
+// Opens the file at path for appending, creating it when missing; with
+// truncate it is emptied first. Others may read, rename or delete it while
+// it is open. kNoFile when it cannot be opened (a read-only folder).
+FileHandle openForAppend(const std::string& path, bool truncate);
+// Writes the bytes at the file's end; false when not all were written.
+bool appendToFile(FileHandle file, const std::string& bytes);
+// The file's size in bytes; 0 when it cannot be told.
+std::uint64_t fileSize(FileHandle file);
+void closeFile(FileHandle file);
+
+// The local wall-clock time.
+struct LocalTime {
+    int year, month, day, hour, minute, second, millisecond;
+};
+LocalTime localTime();
+// The calling thread's number as the system's tools show it.
+unsigned long currentThreadId();
 
 }  // namespace platform

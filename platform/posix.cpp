@@ -1,16 +1,21 @@
 // POSIX implementation of the platform core: dlopen, nanosleep, rename (with a
-// copy across volumes), read.
+// copy across volumes), read, the appending file of the log, localtime_r and
+// the thread number.
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <thread>
 
 #include "platform/code_page_936.h"
 #include "platform/platform.h"
@@ -189,6 +194,67 @@ std::optional<std::string> regularFilePrefix(const std::string& path, std::size_
 
 std::optional<std::string> regularFileContent(const std::string& path) {
     return readRegularFile(path, std::string().max_size());
+}
+
+std::string absolutePath(const std::string& path) {
+    const std::string native = nativePath(path);
+    if (!native.empty() && native[0] == '/') return native;
+    std::string folder(PATH_MAX, '\0');
+    if (getcwd(folder.data(), folder.size()) == nullptr) return native;
+    folder.resize(std::strlen(folder.c_str()));
+    return folder + "/" + native;
+}
+
+FileHandle openForAppend(const std::string& path, bool truncate) {
+    const int flags =
+        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0);
+    const int fd = open(nativePath(path).c_str(), flags, 0644);
+    return fd < 0 ? kNoFile : static_cast<FileHandle>(fd);
+}
+
+bool appendToFile(FileHandle file, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t got =
+            ::write(static_cast<int>(file), bytes.data() + written, bytes.size() - written);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        written += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::uint64_t fileSize(FileHandle file) {
+    struct stat info {};
+    if (fstat(static_cast<int>(file), &info) != 0) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+void closeFile(FileHandle file) {
+    if (file != kNoFile) close(static_cast<int>(file));
+}
+
+LocalTime localTime() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm parts{};
+    localtime_r(&now.tv_sec, &parts);
+    return LocalTime{parts.tm_year + 1900,
+                     parts.tm_mon + 1,
+                     parts.tm_mday,
+                     parts.tm_hour,
+                     parts.tm_min,
+                     parts.tm_sec,
+                     static_cast<int>(now.tv_nsec / 1000000)};
+}
+
+unsigned long currentThreadId() {
+#ifdef SYS_gettid
+    // The number that ps, top and gdb show.
+    return static_cast<unsigned long>(syscall(SYS_gettid));
+#else
+    return static_cast<unsigned long>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+#endif
 }
 
 }  // namespace platform

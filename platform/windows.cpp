@@ -1,5 +1,6 @@
 // Windows implementation of the platform core: LoadLibraryA, Sleep,
-// MoveFileExA (with a copy across volumes), ReadFile, ntohl.
+// MoveFileExA (with a copy across volumes), ReadFile, ntohl, and for the log
+// CreateFileA, WriteFile, GetLocalTime and GetCurrentThreadId.
 // winsock2.h must come before windows.h.
 // clang-format off
 #include <winsock2.h>
@@ -135,5 +136,58 @@ std::optional<std::string> regularFilePrefix(const std::string& path, std::size_
 std::optional<std::string> regularFileContent(const std::string& path) {
     return readRegularFile(path, std::string().max_size());
 }
+
+std::string absolutePath(const std::string& path) {
+    const DWORD length = ::GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::string full(length, '\0');
+    const DWORD written = ::GetFullPathNameA(path.c_str(), length, &full[0], nullptr);
+    if (written == 0 || written >= length) return path;
+    full.resize(written);
+    return full;
+}
+
+FileHandle openForAppend(const std::string& path, bool truncate) {
+    // FILE_APPEND_DATA: every write goes to the end. Emptying the file
+    // needs write access; its size needs the attributes.
+    const DWORD access = FILE_READ_ATTRIBUTES | (truncate ? GENERIC_WRITE : FILE_APPEND_DATA);
+    HANDLE file = ::CreateFileA(
+        path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(file);
+}
+
+bool appendToFile(FileHandle file, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        DWORD got = 0;
+        if (!::WriteFile(reinterpret_cast<HANDLE>(file), bytes.data() + written,
+                         static_cast<DWORD>(bytes.size() - written), &got, nullptr) ||
+            got == 0) {
+            return false;
+        }
+        written += got;
+    }
+    return true;
+}
+
+std::uint64_t fileSize(FileHandle file) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(reinterpret_cast<HANDLE>(file), &size)) return 0;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void closeFile(FileHandle file) {
+    if (file != kNoFile) ::CloseHandle(reinterpret_cast<HANDLE>(file));
+}
+
+LocalTime localTime() {
+    SYSTEMTIME now{};
+    ::GetLocalTime(&now);
+    return LocalTime{now.wYear,   now.wMonth,  now.wDay,         now.wHour,
+                     now.wMinute, now.wSecond, now.wMilliseconds};
+}
+
+unsigned long currentThreadId() { return ::GetCurrentThreadId(); }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "hardware_vorn/connection/connection.h"
 
+#include <exception>
 #include <optional>
 
 #include "hardware_vorn/connection/port_discovery.h"
+#include "hardware_vorn/diagnostics/plugin_log.h"
 
 namespace vorn {
 
@@ -11,6 +13,7 @@ namespace {
 void closeOpenPort(Connection& connection) {
     OpenPort& port = connection.port;
     if (!port.open) return;
+    log::note(log::Level::Decisions, "port-closed", "port", port.port);
     if (VRN_Close_t close = connection.api.close()) close(port.port);
     releasePort(port.port);
     port = OpenPort{};
@@ -29,14 +32,31 @@ void recordOpenPort(Connection& connection, int port, int& devicePort) {
     connection.settings.ComPort = port;
     devicePort = port;
     connection.port = OpenPort{true, port};
+    log::note(log::Level::Decisions, "port-opened", "port", port);
     claimPort(port);
+}
+
+// This initialisation's log: its level from the configuration file, its
+// file in the device folder. Should the folder's path not be built (memory
+// exhausted), the log is off and the initialisation goes on.
+void startLog(const std::string& deviceFolder, const std::string& configFile) {
+    try {
+        const auto level = static_cast<std::int32_t>(readSetting(kLogLevel, configFile));
+        log::start(log::levelFromSetting(level), deviceFolderPath(deviceFolder));
+    } catch (const std::exception&) {
+        log::stop();
+    }
 }
 
 }  // namespace
 
 OpenOutcome openConnection(Connection& connection, const std::string& deviceFolder,
                            const ConfigFilePath& configFile, int& devicePort) {
-    loadReaderSettings(configFile(), connection.settings);
+    // The log level is read from the same path as the settings: the host
+    // is asked once for both.
+    const std::string settingsFile = configFile();
+    startLog(deviceFolder, settingsFile);
+    loadReaderSettings(settingsFile, connection.settings);
     // A repeated initialisation starts from nothing held.
     closeConnection(connection);
     if (bindVendorLibrary(connection.api, deviceFolder) != BindResult::Bound) {
@@ -45,6 +65,7 @@ OpenOutcome openConnection(Connection& connection, const std::string& deviceFold
     const auto fixedPort = static_cast<std::int32_t>(readSetting(kFixedPort, configFile()));
     const std::optional<int> port = findAnsweringPort(connection, fixedPort);
     if (!port) {
+        log::note(log::Level::Failures, "no-port-answered", "fix", fixedPort);
         unbindVendorLibrary(connection.api);
         return OpenOutcome::NoPortAnswered;
     }

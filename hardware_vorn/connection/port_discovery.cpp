@@ -1,6 +1,7 @@
 #include "hardware_vorn/connection/port_discovery.h"
 
 #include "hardware_vorn/connection/vendor_api.h"
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/hardware.h"
 
 namespace vorn {
@@ -10,11 +11,17 @@ namespace {
 constexpr std::int32_t kUnusableFixedPort = 1000;  // neither COM nor USB
 
 bool openAnswers(const VendorApi& api, int port, std::int32_t baud) {
-    return api.init()(port, baud) != 0;
+    const int answer = api.init()(port, baud);
+    log::note(log::Level::Steps, "vendor-init", "port", port, "baud", baud, "answer", answer);
+    return answer != 0;
 }
 
 bool tryPort(const VendorApi& api, int port, std::int32_t baud) {
-    return !isPortClaimed(port) && openAnswers(api, port, baud);
+    if (isPortClaimed(port)) {
+        log::note(log::Level::Decisions, "port-skipped", "port", port, "reason", "claimed");
+        return false;
+    }
+    return openAnswers(api, port, baud);
 }
 
 // The claim follows the port's own number; the setters' results are not
@@ -59,7 +66,10 @@ std::optional<int> searchPorts(const VendorApi& api, std::int32_t configuredPort
 
 std::optional<int> tryFixedPorts(const VendorApi& api, std::int32_t configuredPort,
                                  std::int32_t fixedPort, std::int32_t baud) {
-    if (fixedPort == kUnusableFixedPort) return std::nullopt;
+    if (fixedPort == kUnusableFixedPort) {
+        log::note(log::Level::Decisions, "port-skipped", "port", fixedPort, "reason", "unusable");
+        return std::nullopt;
+    }
     // Each candidate is looked up in the registry of its own range, the same
     // rule the claim follows, so a port another device holds is never opened.
     for (std::int32_t candidate : {configuredPort, fixedPort}) {

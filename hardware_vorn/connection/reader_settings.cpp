@@ -1,5 +1,6 @@
 #include "hardware_vorn/connection/reader_settings.h"
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/hardware.h"
 
 namespace vorn {
@@ -8,6 +9,7 @@ namespace {
 constexpr const char* kConfigSection = "Config";
 constexpr const char* kPortSection = "port";
 constexpr const char* kCommonSection = "common";
+constexpr const char* kLogSection = "log";
 constexpr ReadWhen kEvery = ReadWhen::EveryInitialisation;
 constexpr ReadWhen kOnce = ReadWhen::OncePerLoad;
 }  // namespace
@@ -27,11 +29,16 @@ const Setting kSettings[kSettingCount] = {
     {kPortSection, "fix", -1, kEvery, nullptr},
     {kConfigSection, "beep-enabled", 1, kOnce, nullptr},
     {kCommonSection, "notify_2nd_read_event", 1, kOnce, nullptr},
+    {kLogSection, "level", 0, kEvery, nullptr},
 };
 
 unsigned int readSetting(SettingId id, const std::string& configFile) {
     const Setting& s = kSettings[id];
-    return kelGetPrivateProfileInt(s.section, s.key, s.defaultValue, configFile);
+    const unsigned int value =
+        kelGetPrivateProfileInt(s.section, s.key, s.defaultValue, configFile);
+    log::note(log::Level::Decisions, "setting", "section", s.section, "key", s.key, "value",
+              static_cast<std::int32_t>(value));
+    return value;
 }
 
 void loadReaderSettings(const std::string& configFile, ReaderSettings& settings) {

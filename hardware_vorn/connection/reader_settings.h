@@ -52,6 +52,7 @@ enum SettingId {
     kFixedPort,         // [port] fix: -1 searches
     kBeepEnabled,       // [Config] beep-enabled
     kReadEventEnabled,  // [common] notify_2nd_read_event
+    kLogLevel,          // [log] level: 0 off
     kSettingCount,
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
+
 namespace vorn {
 
 namespace {
@@ -15,8 +17,12 @@ bool VendorApi::bound() const {
            std::all_of(entries.begin(), entries.end(), [](platform::Entry e) { return e; });
 }
 
+std::string deviceFolderPath(const std::string& deviceFolder) {
+    return kHardwareFolder + deviceFolder;
+}
+
 std::string vendorLibraryPath(const std::string& deviceFolder) {
-    return kHardwareFolder + deviceFolder + kVendorLibraryFile;
+    return deviceFolderPath(deviceFolder) + kVendorLibraryFile;
 }
 
 BindResult bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
@@ -25,14 +31,22 @@ BindResult bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {
         path = vendorLibraryPath(deviceFolder);
     } catch (const std::exception&) {
         // The plug-in's own failure never reaches the host as an exception.
+        log::note(log::Level::Failures, "library-path-not-built");
         return BindResult::PathNotBuilt;
     }
     api.library = platform::loadLibrary(path);
+    if (api.library == nullptr) log::note(log::Level::Failures, "library-not-loaded", "path", path);
     // Every name is looked up, even after a missing one.
     for (int i = 0; i < vendor::kEntryCount; ++i) {
         api.entries[i] = platform::findEntry(api.library, vendor::kEntryNames[i]);
+        if (api.library != nullptr && api.entries[i] == nullptr) {
+            log::note(log::Level::Failures, "entry-missing", "entry", vendor::kEntryNames[i]);
+        }
     }
-    if (api.bound()) return BindResult::Bound;
+    if (api.bound()) {
+        log::note(log::Level::Decisions, "library-bound", "path", path);
+        return BindResult::Bound;
+    }
     // A library missing an entry is not kept loaded.
     unbindVendorLibrary(api);
     return BindResult::NotBound;

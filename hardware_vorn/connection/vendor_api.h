@@ -32,8 +32,9 @@ struct VendorApi {
     VRN_GT_Reset_t gtReset() const { return entry<vendor::Entry::VRN_GT_Reset>(); }
 };
 
-// ".\hardware\" + folder + "\ThirdInOne.dll", relative to the host's
-// current folder.
+// ".\hardware\" + folder, relative to the host's current folder.
+std::string deviceFolderPath(const std::string& deviceFolder);
+// ".\hardware\" + folder + "\ThirdInOne.dll".
 std::string vendorLibraryPath(const std::string& deviceFolder);
 
 enum class BindResult {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
+
 namespace vorn {
 
 namespace {
@@ -18,14 +20,20 @@ std::optional<std::string> lookUpNumberCard(const VendorApi& api, NumberCard kin
 
 bool readIdentityCard(const VendorApi& api, IdentityReadBuffer& buffer) {
     std::memset(buffer.bytes, 0, sizeof buffer.bytes);
-    return api.readMefire()(vendor::kReadIdentityCard, buffer.bytes) > 0;
+    const int result = api.readMefire()(vendor::kReadIdentityCard, buffer.bytes);
+    log::note(log::Level::Steps, "vendor-read-identity", "result", result);
+    return result > 0;
 }
 
 // A read that waited for its turn again after event 1002 may find that
 // another thread terminated the reader meanwhile.
 void resetReader(const VendorApi& api) {
-    if (api.bound()) api.gtReset()();
+    if (!api.bound()) return;
+    log::note(log::Level::Steps, "vendor-reset");
+    api.gtReset()();
 }
+
+const char* numberCardName(NumberCard kind) { return kind == NumberCard::Em ? "EM" : "Mifare"; }
 
 int successBeepLength(const ReaderSettings& settings) {
     return static_cast<int>(static_cast<std::uint32_t>(settings.BeepTime) & kBeepLengthMask);

@@ -13,6 +13,8 @@
 namespace vorn {
 
 enum class NumberCard { Em, Mifare };
+// "EM" or "Mifare", as the log names the kind.
+const char* numberCardName(NumberCard kind);
 
 // The card-number text when a card of that kind is on the reader.
 std::optional<std::string> lookUpNumberCard(const VendorApi& api, NumberCard kind);

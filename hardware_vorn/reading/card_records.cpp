@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/services.h"
 #include "platform/code_page_936.h"
 #include "platform/platform.h"
@@ -98,11 +99,25 @@ constexpr const char* kBitmapSignature = "BM";
 constexpr std::size_t kBitmapSignatureSize = 2;
 
 // Only a regular file that starts as a bitmap is moved: the vendor's path may
-// name a folder, the configuration or any other file of the site.
-bool isBitmapFile(const std::string& path) {
+// name a folder, the configuration or any other file of the site. Why the
+// file is not moved, for the log; null when it is a bitmap.
+const char* notABitmapFile(const std::string& path) {
+    if (path.empty()) return "no source";
     const std::optional<std::string> prefix =
         platform::regularFilePrefix(path, kBitmapSignatureSize);
-    return prefix && *prefix == kBitmapSignature;
+    if (!prefix) return "no such file";
+    return *prefix == kBitmapSignature ? nullptr : "not a bitmap";
+}
+
+// The host's answer is logged as it is; whether the move happened is told by
+// the source, which a refused move leaves in place. Looked at only for the log.
+void noteMove(const std::string& source, const std::string& name, int result) {
+    if (log::on(log::Level::Failures) && platform::regularFilePrefix(source, 0)) {
+        log::note(log::Level::Failures, "photo-not-moved", "name", name, "reason", "move refused",
+                  "result", result);
+    } else {
+        log::note(log::Level::Decisions, "photo-moved", "name", name, "result", result);
+    }
 }
 
 }  // namespace
@@ -192,7 +207,11 @@ void handOverPhoto(const HeadFileName& headFileName, const std::string& identity
     headFileName.set(name);
     const std::string source = fieldText(record, vendor::id_field::kPhotoPath);
     // A failed or refused move is ignored: the vendor's file stays where it is.
-    if (isBitmapFile(source)) kelMoveFile(source, name, true);
+    if (const char* reason = notABitmapFile(source)) {
+        log::note(log::Level::Failures, "photo-not-moved", "name", name, "reason", reason);
+        return;
+    }
+    noteMove(source, name, kelMoveFile(source, name, true));
 }
 
 void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,

@@ -1,5 +1,7 @@
 #include "hardware_vorn/reading/ic_operations.h"
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
+
 namespace vorn {
 
 namespace {
@@ -9,7 +11,10 @@ constexpr std::uint8_t kWritten = 1;
 // The poll's Mifare step beeps the vendor directly: no switch and no unit
 // conversion.
 Beep directVendorBeep(const VendorApi& api) {
-    return [&api](int length) { api.beep2()(static_cast<std::uint8_t>(length)); };
+    return [&api](int length) {
+        log::note(log::Level::Steps, "vendor-beep", "length", length);
+        api.beep2()(static_cast<std::uint8_t>(length));
+    };
 }
 
 std::string pollReader(const ReadContext& context) {
@@ -34,13 +39,25 @@ std::string pollReader(const ReadContext& context) {
 }  // namespace
 
 std::string pollCardNumber(const ReadContext& context) {
-    if (!context.api.bound()) return std::string();
+    if (!context.api.bound()) {
+        log::note(log::Level::Failures, "not-initialised", "operation", "read");
+        return std::string();
+    }
     return pollReader(context);
 }
 
 bool writeBlock(const VendorApi& api, int block, std::uint8_t* data) {
-    if (!api.bound() || data == nullptr) return false;
-    return api.writeMefire()(block, data) == kWritten;
+    if (!api.bound() || data == nullptr) {
+        log::note(log::Level::Failures, "write-refused", "reason",
+                  data == nullptr ? "no data" : "not initialised");
+        return false;
+    }
+    // The block number and the answer; never the data.
+    const int answer = api.writeMefire()(block, data);
+    log::note(answer == kWritten ? log::Level::Decisions : log::Level::Failures,
+              answer == kWritten ? "block-written" : "write-failed", "block", block, "answer",
+              answer);
+    return answer == kWritten;
 }
 
 }  // namespace vorn

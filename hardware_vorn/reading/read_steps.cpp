@@ -1,5 +1,6 @@
 #include "hardware_vorn/reading/read_steps.h"
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/reading/pauses.h"
 
 namespace vorn {
@@ -8,9 +9,13 @@ namespace {
 
 // Switched off, the read stays one whole turn of the reader-wide lock. The
 // event's arguments go to the listeners as one capture, which fits inside
-// the call's function object: nothing is allocated for it.
+// the call's function object: nothing is allocated for it. The log's line is
+// noted before the lock is given up, so it is written before any listener
+// runs.
 void raiseEventOutsideLock(const ReadContext& context, CardFieldList& readFields,
                            unsigned int eventSwitch) {
+    log::note(log::Level::Decisions, eventSwitch == 0 ? "event-off" : "event-raised", "event",
+              kReadEvent);
     if (eventSwitch == 0) return;
     struct Event {
         const ReadEventOrigin& origin;
@@ -28,7 +33,11 @@ std::string readNumberCardStep(const ReadContext& context, NumberCard kind, Card
                                const Beep& successBeep) {
     const ReaderSettings& settings = context.settings;
     std::string cardNumber;
-    if (std::optional<std::string> number = lookUpNumberCard(context.api, kind)) {
+    const std::optional<std::string> number = lookUpNumberCard(context.api, kind);
+    // Found or not, never the number itself.
+    log::note(log::Level::Decisions, number ? "card-found" : "no-card", "kind",
+              numberCardName(kind));
+    if (number) {
         cardNumber = *number;
         if (fields != nullptr) appendNumberFields(*fields, cardNumber);
         successBeep(successBeepLength(settings));
@@ -49,12 +58,16 @@ std::string readIdentityStep(const ReadContext& context, CardFieldList* fields) 
         CardFieldList readFields;
         readFields.reserve(kCardFieldCount);
         identityNumber = appendIdentityFields(readFields, record);
+        log::note(log::Level::Decisions, "card-found", "kind", "identity", "fields",
+                  readFields.size());
+        log::note(log::Level::Steps, "identity-fields", "lengths", log::Lengths{readFields});
         if (fields != nullptr) appendIdentityEntries(*fields, readFields);
         handOverPhoto(context.headFileName, identityNumber, record);
         context.beep(successBeepLength(settings));
         pause(settings.RestTimeOK);
         raiseEventOutsideLock(context, readFields, context.eventSwitch());
     } else {
+        log::note(log::Level::Decisions, "no-card", "kind", "identity");
         context.headFileName.clear();
     }
     pause(settings.RestTime);

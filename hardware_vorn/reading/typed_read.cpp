@@ -1,5 +1,6 @@
 #include "hardware_vorn/reading/typed_read.h"
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/reading/pauses.h"
 
 namespace vorn {
@@ -41,7 +42,10 @@ bool isReadableCardType(HW_CARD_TYPE type) {
 std::string readTypedCard(const ReadContext& context, CardFieldList& fields,
                           HW_CARD_TYPE cardType) {
     // Without a bound library there is nothing to call: the read fails.
-    if (!context.api.bound()) return std::string();
+    if (!context.api.bound()) {
+        log::note(log::Level::Failures, "not-initialised", "operation", "readCard");
+        return std::string();
+    }
     return attemptReads(context, fields, cardType);
 }
 

@@ -16,10 +16,13 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/services.h"
+#include "log_lines.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
 
@@ -153,6 +156,32 @@ TEST_F(ThreadTest, ReadsPollsWritesBeepsAndPhotoNamesFromFiveThreads) {
     EXPECT_GT(writes.load(), 0);
     EXPECT_GT(names.load(), 0);
     EXPECT_EQ(tornNames.load(), 0) << (unexpected.empty() ? "" : unexpected[0]);
+    expectNoOverlappingCall();
+}
+
+// The log of four threads that read, poll, beep and write at once, at its
+// most detailed level: every line of the file, and of the previous one when
+// it filled, is whole.
+TEST_F(ThreadTest, FourThreadsWriteOnlyWholeLogLines) {
+    workspace.writeConfig("[log]\nlevel=3\n");
+    ASSERT_TRUE(initializeAndClear());
+    const ReaderCalls reader = calls();
+    runTogether({
+        [&] { reader.readIdentityCard(); },
+        [&] { reader.poll(); },
+        [&] { device().beep(300); },
+        [&] { reader.writeBlock(); },
+    });
+    device().terminate();
+
+    std::set<unsigned long> threads;
+    for (const char* file : {vorn::log::kFileName, vorn::log::kPreviousFileName}) {
+        for (const LogLine& line : logLines(workspace.deviceDirectory() / file)) {
+            threads.insert(line.thread);
+        }
+    }
+    // The four workers, and this thread's initialisation and termination.
+    EXPECT_EQ(threads.size(), 5u);
     expectNoOverlappingCall();
 }
 

@@ -69,7 +69,7 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
     EXPECT_FALSE(checkWith(report, "initialisation", "USB port 1 (1001) opened").is_null());
 
     // Every setting in effect, with where it comes from.
-    ASSERT_EQ(report["settings"].size(), 14u);
+    ASSERT_EQ(report["settings"].size(), 15u);
     for (const Json& setting : report["settings"]) {
         if (setting["key"] == "ComBaud") {
             EXPECT_EQ(setting["value"], 9600);
@@ -590,6 +590,36 @@ TEST_F(DoctorTest, NoPortAnsweringFailsWithMessage130AndPointsToThePortScan) {
     EXPECT_TRUE(contains(init["advice"], "vorn-host ports")) << init.dump();
     EXPECT_TRUE(contains(init["advice"], "tracing")) << init.dump();
     EXPECT_EQ(report["messages"][0]["code"], 130);
+}
+
+struct LogLevelCase {
+    const char* config;
+    const char* shown;   // in the log line's detail
+    bool settingWarned;  // the [log] level line warns
+    bool fileWritten;    // the doctor's own initialisation wrote vorn.log
+};
+
+const LogLevelCase kLogLevelCases[] = {
+    {"", "level 0 (off): no log file is written", false, false},
+    {"[log]\nlevel=2\n", "level 2 (decisions): written to ", false, true},
+    {"[log]\nlevel=7\n", "level 3 (every step): written to ", true, true},
+};
+
+TEST_F(DoctorTest, ShowsTheLogLevelAndWhereTheLogGoes) {
+    const std::string log = shownInHost("hardware/VORN/vorn.log");
+    for (const LogLevelCase& c : kLogLevelCases) {
+        SCOPED_TRACE(c.config);
+        std::filesystem::remove(workspace.deviceDirectory() / "vorn.log");
+        workspace.writeConfig(c.config);
+        const Json report = doctor(kExitOk);
+        const Json line = checkWith(report, "log", c.shown);
+        ASSERT_FALSE(line.is_null()) << report["checks"].dump(1);
+        EXPECT_EQ(line["status"], "OK");
+        EXPECT_EQ(contains(line["detail"], log), c.fileWritten) << line.dump();
+        EXPECT_EQ(checkWith(report, "setting [log] level", "read as level 3").is_null(),
+                  !c.settingWarned);
+        EXPECT_EQ(std::filesystem::exists(workspace.deviceDirectory() / "vorn.log"), c.fileWritten);
+    }
 }
 
 }  // namespace

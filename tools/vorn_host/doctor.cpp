@@ -8,6 +8,7 @@
 
 #include "hardware_vorn/connection/port_discovery.h"
 #include "hardware_vorn/connection/reader_settings.h"
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/messages.h"
 #include "host/hardware.h"
 #include "host/ini_file.h"
@@ -55,7 +56,7 @@ constexpr LibraryRole kRealLibrary = {
     "library=...)"};
 
 // How a setting is read by the reader, for the warnings about its value.
-enum class SettingKind { Number, Port, Beep, Enable, Pause, FixedPort };
+enum class SettingKind { Number, Port, Beep, Enable, Pause, FixedPort, LogLevel };
 
 // How the reader takes each key of its settings table, for the warnings
 // about its value.
@@ -69,7 +70,7 @@ constexpr KindOfSetting kSettingKinds[] = {
     {vorn::kHaveEM, SettingKind::Enable},       {vorn::kHaveMefire, SettingKind::Enable},
     {vorn::kHave2ID, SettingKind::Enable},      {vorn::kAwaysTime, SettingKind::Pause},
     {vorn::kRestTime, SettingKind::Pause},      {vorn::kRestTimeOK, SettingKind::Pause},
-    {vorn::kFixedPort, SettingKind::FixedPort},
+    {vorn::kFixedPort, SettingKind::FixedPort}, {vorn::kLogLevel, SettingKind::LogLevel},
 };
 
 SettingKind kindOf(int id) {
@@ -160,6 +161,7 @@ class Doctor {
     void checkPhotoFolder();
     void checkSettings();
     void checkSetting(int id, const std::optional<host_ini::IniDocument>& file);
+    void checkLog();
     void checkVendorLibrary();
     // The checks of one library as the plug-in loads it; true when it loads
     // with every entry. isTracing tells whether it carries the tracing mark.
@@ -184,9 +186,10 @@ ExitCode Doctor::run() {
     configPath_ = deviceFolderPath(s_.options.folder) + "\\" + kConfigFile;
     if (checkHost(folder)) {
         // The steps in the order a site is set up; an interrupt ends them.
-        void (Doctor::*const steps[])() = {
-            &Doctor::checkDeviceFolder, &Doctor::checkConfigFile,    &Doctor::checkPhotoFolder,
-            &Doctor::checkSettings,     &Doctor::checkVendorLibrary, &Doctor::checkInitialisation};
+        void (Doctor::*const steps[])() = {&Doctor::checkDeviceFolder,  &Doctor::checkConfigFile,
+                                           &Doctor::checkPhotoFolder,   &Doctor::checkSettings,
+                                           &Doctor::checkLog,           &Doctor::checkVendorLibrary,
+                                           &Doctor::checkInitialisation};
         for (auto step : steps) {
             if (platform::interruptRequested()) break;
             (this->*step)();
@@ -412,6 +415,15 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
                 return;
             }
             break;
+        case SettingKind::LogLevel:
+            if (value < 0 || value > static_cast<std::int32_t>(vorn::log::Level::Steps)) {
+                add(check, Verdict::Warn,
+                    shown + ": read as level " +
+                        std::to_string(static_cast<int>(vorn::log::levelFromSetting(value))),
+                    "write 0 (off), 1 (failures), 2 (decisions) or 3 (every step)");
+                return;
+            }
+            break;
         case SettingKind::Beep:
             if (value < 0 || static_cast<unsigned>(value) > kLowByte) {
                 add(check, Verdict::Warn,
@@ -425,6 +437,26 @@ void Doctor::checkSetting(int id, const std::optional<host_ini::IniDocument>& fi
             break;
     }
     add(check, Verdict::Ok, shown);
+}
+
+// Where the plug-in's own log goes at the level configured.
+void Doctor::checkLog() {
+    const vorn::log::Level level = vorn::log::levelFromSetting(
+        static_cast<std::int32_t>(vorn::readSetting(vorn::kLogLevel, configPath_)));
+    const std::string folder = absoluteHostPath(deviceFolderPath(s_.options.folder));
+    const std::string levelShown = "level " + std::to_string(static_cast<int>(level)) + " (" +
+                                   vorn::log::levelName(level) + ")";
+    if (level == vorn::log::Level::Off) {
+        add("log", Verdict::Ok, levelShown + ": no log file is written");
+    } else if (!folderIsWritable(folder)) {
+        add("log", Verdict::Warn,
+            levelShown + ", but " + shown(folder) + " is not writable: no log is written",
+            "let the host's user write to the device folder, or set [log] level=0");
+    } else {
+        add("log", Verdict::Ok,
+            levelShown + ": written to " + shown(inFolder(folder, vorn::log::kFileName)) +
+                " at each initialisation, the one before kept as " + vorn::log::kPreviousFileName);
+    }
 }
 
 void Doctor::checkVendorLibrary() {

@@ -1,0 +1,515 @@
+// The plug-in's own log ([log] level): nothing at all while it is off, what
+// each level promises and no more, the cap with its one previous file, a
+// device folder it cannot write to, and no card data at any level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "hardware_vorn/diagnostics/plugin_log.h"
+#include "host/services.h"
+#include "log_lines.h"
+#include "platform/tooling.h"
+#include "plugin_fixture.h"
+
+namespace vorn_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr HW_CARD_TYPE kId = HW_CARD_ID_2ND;
+constexpr HW_CARD_TYPE kEm = HW_CARD_EM;
+constexpr int kAskForNumber = -1;
+
+// The level at which each kind of line is written: what the log promises
+// a site at each level (docs/troubleshooting.md).
+const std::map<std::string, int> kKindLevels = {
+    {"log-started", 1},          {"log-stopped", 1},     {"library-path-not-built", 1},
+    {"library-not-loaded", 1},   {"entry-missing", 1},   {"no-port-answered", 1},
+    {"message-shown", 1},        {"photo-not-moved", 1}, {"not-initialised", 1},
+    {"write-refused", 1},        {"setting", 2},         {"library-bound", 2},
+    {"port-skipped", 2},         {"port-opened", 2},     {"port-closed", 2},
+    {"card-found", 2},           {"no-card", 2},         {"photo-moved", 2},
+    {"event-raised", 2},         {"event-off", 2},       {"block-written", 2},
+    {"write-failed", 1},         {"vendor-init", 3},
+
+    {"vendor-read-identity", 3}, {"identity-fields", 3}, {"vendor-beep", 3},
+    {"beep-silent", 3},          {"vendor-reset", 3},
+};
+
+std::string logConfig(int level, const std::string& rest = "") {
+    return rest + "[log]\nlevel=" + std::to_string(level) + "\n";
+}
+
+// The operations of the tables below are run on the fixture from outside.
+class LogTest : public PluginTest {
+  public:
+    using PluginTest::device;
+    using PluginTest::ic;
+    using PluginTest::workspace;
+
+    fs::path logFile() const { return workspace.deviceDirectory() / vorn::log::kFileName; }
+    fs::path previousFile() const {
+        return workspace.deviceDirectory() / vorn::log::kPreviousFileName;
+    }
+    std::string logText() const { return readFile(logFile()); }
+    bool readCard(HW_CARD_TYPE type, bool showMessages = true) {
+        std::vector<std::string> fields;
+        return reader2nd().readCard(fields, type, showMessages, 0);
+    }
+    int poll() {
+        std::string number;
+        return ic().read(number, kAskForNumber, false, nullptr, nullptr, 0, nullptr);
+    }
+    int write(std::uint8_t* data) {
+        std::string unused;
+        return ic().write(0, unused, 4, false, nullptr, data, 16, nullptr);
+    }
+};
+
+// --- level 0 ------------------------------------------------------------------
+
+class LogOffTest : public LogTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LogOffTest, CreatesNoFileWhateverTheReaderDoes) {
+    start(GetParam(), std::string("em_card = 7\n") + kIdentityScenario);
+    EXPECT_TRUE(readCard(kId));
+    EXPECT_EQ(poll(), 0);
+    std::uint8_t block[16] = {};
+    EXPECT_EQ(write(block), 0);
+    device().beep(300);
+    EXPECT_FALSE(readCard(static_cast<HW_CARD_TYPE>(3)));
+    device().terminate();
+    workspace.removeReader();
+    EXPECT_FALSE(device().initialize());
+
+    EXPECT_FALSE(fs::exists(logFile()));
+    EXPECT_FALSE(fs::exists(previousFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LogOffTest,
+                         ::testing::Values("", "[log]\nlevel=0\n", "[log]\nlevel=-2\n",
+                                           "[log]\nlevel=off\n"));
+
+// --- what each level writes ------------------------------------------------------
+
+struct Operation {
+    const char* name;
+    std::string config;
+    std::string scenario;
+    bool initialiseFirst;  // the lines of the initialisation are not looked at
+    std::function<void(LogTest&)> run;
+    std::set<std::string> kinds;  // at level 3; lower levels keep those at or below
+};
+
+void PrintTo(const Operation& o, std::ostream* os) { *os << o.name; }
+
+const std::set<std::string> kInitialised = {"log-started", "setting", "library-bound",
+                                            "vendor-init", "port-opened"};
+
+std::set<std::string> with(std::set<std::string> kinds, std::initializer_list<const char*> more) {
+    kinds.insert(more.begin(), more.end());
+    return kinds;
+}
+
+std::uint8_t gBlock[16] = {};
+
+void initialise(LogTest& t) { t.device().initialize(); }
+void initialiseWithoutReader(LogTest& t) {
+    t.workspace.removeReader();
+    t.device().initialize();
+}
+
+const Operation kOperations[] = {
+    {"InitialiseAndTerminate", "", "", false,
+     [](LogTest& t) {
+         t.device().initialize();
+         t.device().terminate();
+     },
+     with(kInitialised, {"port-closed", "log-stopped"})},
+    {"PortClaimedElsewhere", "", "port = 1002\n", false,
+     [](LogTest& t) {
+         CHardwareMgr::Instance()->setUsbUsed(1001, true);
+         t.device().initialize();
+     },
+     with(kInitialised, {"port-skipped", "port-closed", "log-stopped"})},
+    {"FixedPort1000",
+     "[port]\nfix=1000\n",
+     "",
+     false,
+     initialise,
+     {"log-started", "setting", "library-bound", "port-skipped", "no-port-answered",
+      "message-shown"}},
+    {"NoPortAnswers",
+     "[Config]\nComPort=3\n[port]\nfix=5\n",
+     "port = 9\n",
+     false,
+     initialise,
+     {"log-started", "setting", "library-bound", "vendor-init", "no-port-answered",
+      "message-shown"}},
+    {"LibraryMissing",
+     "",
+     "",
+     false,
+     initialiseWithoutReader,
+     {"log-started", "setting", "library-not-loaded", "message-shown"}},
+    {"EntryMissing",
+     "",
+     "",
+     false,
+     [](LogTest& t) {
+         t.workspace.installReader("without_VRN_Beep2");
+         t.device().initialize();
+     },
+     {"log-started", "setting", "entry-missing", "message-shown"}},
+    {"ReadBeforeInitialising",
+     "",
+     "",
+     false,
+     [](LogTest& t) {
+         initialiseWithoutReader(t);
+         t.readCard(kEm);
+         t.poll();
+         t.write(gBlock);
+     },
+     {"log-started", "setting", "library-not-loaded", "message-shown", "not-initialised",
+      "beep-silent", "write-refused"}},
+    {"EmCard",
+     "",
+     "em_card = 7\n",
+     true,
+     [](LogTest& t) { t.readCard(kEm); },
+     {"card-found", "setting", "vendor-beep"}},
+    {"IdentityCard",
+     "",
+     kIdentityScenario,
+     true,
+     [](LogTest& t) { t.readCard(kId); },
+     {"vendor-read-identity", "card-found", "identity-fields", "photo-moved", "setting",
+      "vendor-beep", "event-raised"}},
+    {"IdentityCardEventOff",
+     "[common]\nnotify_2nd_read_event=0\n",
+     kIdentityScenario,
+     true,
+     [](LogTest& t) { t.poll(); },
+     {"no-card", "vendor-read-identity", "card-found", "identity-fields", "photo-moved", "setting",
+      "vendor-beep", "event-off"}},
+    {"PhotoMissing",
+     "",
+     std::string(kIdentityScenario) + "photo = missing\n",
+     true,
+     [](LogTest& t) { t.readCard(kId); },
+     {"vendor-read-identity", "card-found", "identity-fields", "photo-not-moved", "setting",
+      "vendor-beep", "event-raised"}},
+    {"PhotoMoveRefused",
+     "",
+     std::string(kIdentityScenario),
+     true,
+     [](LogTest& t) {
+         fs::remove_all(t.workspace.imgDirectory());
+         t.readCard(kId);
+     },
+     {"vendor-read-identity", "card-found", "identity-fields", "photo-not-moved", "setting",
+      "vendor-beep", "event-raised"}},
+    {"NoCardWithResets",
+     "[Config]\nAwaysReset=1\nResetBeforeOP=1\n",
+     "",
+     true,
+     [](LogTest& t) { t.poll(); },
+     {"vendor-reset", "no-card", "vendor-read-identity"}},
+    {"NoCardWithMessage",
+     "",
+     "",
+     true,
+     [](LogTest& t) { t.readCard(kId); },
+     {"vendor-read-identity", "no-card", "setting", "vendor-beep", "message-shown"}},
+    {"BeepSwitchedOff",
+     "[Config]\nbeep-enabled=0\n",
+     "",
+     true,
+     [](LogTest& t) { t.device().beep(300); },
+     {"setting", "beep-silent"}},
+    {"WriteAnswered",
+     "",
+     "write_result = 1\n",
+     true,
+     [](LogTest& t) { t.write(gBlock); },
+     {"block-written"}},
+    {"WriteFailed",
+     "",
+     "write_result = 0\n",
+     true,
+     [](LogTest& t) { t.write(gBlock); },
+     {"write-failed"}},
+    {"Password",
+     "",
+     "",
+     true,
+     [](LogTest& t) {
+         std::string unused;
+         t.ic().password(0, unused, 4, false, nullptr, nullptr);
+     },
+     {"message-shown"}},
+};
+
+using LevelCase = std::tuple<Operation, int>;
+
+class LogLevelTest : public LogTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LogLevelTest, WritesTheKindsOfItsLevelAndNoOthers) {
+    const auto& [operation, level] = GetParam();
+    workspace.writeConfig(logConfig(level, operation.config));
+    workspace.writeScenario("port = 1001\n" + operation.scenario);
+    if (operation.initialiseFirst) {
+        ASSERT_TRUE(initializeAndClear());
+    }
+    const std::size_t before = logLines(logFile()).size();
+
+    operation.run(*this);
+    device().terminate();  // writes nothing when the device is not initialised
+
+    std::set<std::string> expected;
+    for (const std::string& kind : operation.kinds) {
+        ASSERT_EQ(kKindLevels.count(kind), 1u) << kind;
+        if (kKindLevels.at(kind) <= level) expected.insert(kind);
+    }
+    const std::vector<LogLine> lines = logLines(logFile());
+    std::set<std::string> seen;
+    for (std::size_t i = before; i < lines.size(); ++i) {
+        const LogLine& line = lines[i];
+        if (operation.initialiseFirst && (line.kind == "port-closed" || line.kind == "log-stopped"))
+            continue;  // the termination of the initialisation above
+        seen.insert(line.kind);
+        ASSERT_EQ(kKindLevels.count(line.kind), 1u) << line.kind;
+        EXPECT_EQ(line.level, kKindLevels.at(line.kind)) << line.kind;
+    }
+    EXPECT_EQ(seen, expected);
+}
+
+// The operation's name and the level, e.g. "EmCard_2".
+std::string levelCaseName(const ::testing::TestParamInfo<LevelCase>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" +
+           std::to_string(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, LogLevelTest,
+                         ::testing::Combine(::testing::ValuesIn(kOperations),
+                                            ::testing::Values(1, 2, 3)),
+                         levelCaseName);
+
+TEST_F(LogTest, NamesMessagesByCodeAndPortsAndPhotoByValue) {
+    workspace.writeConfig(logConfig(2));
+    workspace.writeScenario("port = 1003\n" + std::string(kIdentityScenario));
+    CHardwareMgr::Instance()->setUsbUsed(1002, true);
+    ASSERT_TRUE(device().initialize());
+    EXPECT_FALSE(readCard(static_cast<HW_CARD_TYPE>(3)));
+    EXPECT_TRUE(readCard(kId));
+    device().terminate();
+
+    std::vector<std::string> shown;
+    for (const LogLine& line : logLines(logFile())) {
+        if (line.kind == "port-skipped" || line.kind == "port-opened" ||
+            line.kind == "port-closed" || line.kind == "message-shown" ||
+            line.kind == "photo-moved") {
+            shown.push_back(line.kind + line.pairs);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "port-skipped port=1002 reason=\"claimed\"",
+                         "port-opened port=1003",
+                         "message-shown code=169",
+                         "photo-moved name=\"img\\P11010519491231002X.bmp\" result=0",
+                         "port-closed port=1003",
+                     }));
+}
+
+// Host code runs with the lines noted before it already in the file: event
+// 1002's listener finds the read's lines, a box the line that names it.
+TEST_F(LogTest, HostCodeFindsTheLinesNotedBeforeItInTheFile) {
+    start(logConfig(2), kIdentityScenario);
+    const auto kindsInFile = [this] {
+        std::set<std::string> kinds;
+        for (const LogLine& line : logLines(logFile())) kinds.insert(line.kind);
+        return kinds;
+    };
+    std::set<std::string> atEvent;
+    const int listener = CEventManager::Instance()->subscribe([&](int event, std::intptr_t, void*) {
+        if (event == 1002) atEvent = kindsInFile();
+    });
+    std::set<std::string> atBox;
+    host_seam::setMessageBoxDisplay([&](const std::string&, unsigned int, unsigned int) {
+        atBox = kindsInFile();
+        return 1;
+    });
+    EXPECT_TRUE(readCard(kId));
+    workspace.writeScenario("port = 1001\n");
+    EXPECT_FALSE(readCard(kId));
+    CEventManager::Instance()->unsubscribe(listener);
+
+    for (const char* kind : {"card-found", "photo-moved", "event-raised"}) {
+        EXPECT_EQ(atEvent.count(kind), 1u) << kind;
+    }
+    for (const char* kind : {"no-card", "message-shown"}) {
+        EXPECT_EQ(atBox.count(kind), 1u) << kind;
+    }
+}
+
+// --- the cap -------------------------------------------------------------------
+
+TEST_F(LogTest, AppendsUntilTheCapThenKeepsTheFullFileAsThePreviousOne) {
+    writeFile(logFile(), "an earlier line\r\n");
+    workspace.writeConfig(logConfig(1));
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+    const std::vector<std::string> appended = rawLogLines(logFile());
+    ASSERT_EQ(appended.size(), 4u);  // the earlier line, started, stopped, and the end
+    EXPECT_EQ(appended[0], "an earlier line\r");
+    EXPECT_EQ(parseLogLine(appended[1]).value_or(LogLine{}).kind, "log-started");
+    EXPECT_EQ(parseLogLine(appended[2]).value_or(LogLine{}).kind, "log-stopped");
+    EXPECT_FALSE(fs::exists(previousFile()));
+
+    writeFile(previousFile(), "the file before the full one\r\n");
+    const std::string full(vorn::log::kFileCap - 10, 'x');
+    writeFile(logFile(), full);
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+
+    EXPECT_EQ(readFile(previousFile()), full);
+    const std::vector<LogLine> lines = logLines(logFile());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].kind, "log-started");
+    EXPECT_EQ(lines[1].kind, "log-stopped");
+}
+
+TEST_F(LogTest, LinesGoOnWholeInTheNewFileWhenTheCapIsReachedMidway) {
+    // Room for a few lines of the initialisation, not for all of them.
+    const std::string earlier(vorn::log::kFileCap - 300, 'x');
+    writeFile(logFile(), earlier.substr(2) + "\r\n");
+    workspace.writeConfig(logConfig(3));
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+
+    const std::string previous = readFile(previousFile());
+    ASSERT_EQ(previous.rfind(earlier.substr(2) + "\r\n", 0), 0u);
+    writeFile(previousFile(), previous.substr(earlier.size()));
+    std::vector<LogLine> lines = logLines(previousFile());
+    const std::vector<LogLine> after = logLines(logFile());
+    ASSERT_FALSE(lines.empty());
+    ASSERT_FALSE(after.empty());
+    lines.insert(lines.end(), after.begin(), after.end());
+    EXPECT_EQ(lines.front().kind, "log-started");
+    EXPECT_EQ(lines.back().kind, "log-stopped");
+    // Eleven [Config] keys and [port] fix: none lost at the change of file.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LogLine& line) { return line.kind == "setting"; }),
+              12);
+    EXPECT_LE(previous.size(), vorn::log::kFileCap);
+}
+
+TEST_F(LogTest, AFullFileThatCannotBeMovedAsideStartsAgainEmpty) {
+    // A folder in the previous file's place: the full file cannot replace it.
+    writeFile(previousFile() / "held", "held");
+    writeFile(logFile(), std::string(vorn::log::kFileCap - 10, 'x'));
+    workspace.writeConfig(logConfig(1));
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+
+    EXPECT_LE(fs::file_size(logFile()), vorn::log::kFileCap);
+    const std::vector<LogLine> lines = logLines(logFile());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].kind, "log-started");
+}
+
+// --- a log that cannot be written ------------------------------------------------
+
+struct Unwritable {
+    const char* name;
+    std::function<void(LogTest&)> make;
+};
+
+void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
+
+const Unwritable kUnwritable[] = {
+    {"LogNameTakenByAFolder", [](LogTest& t) { fs::create_directories(t.logFile() / "held"); }},
+    {"DeviceFolderReadOnly",
+     [](LogTest& t) {
+         fs::permissions(t.workspace.deviceDirectory(),
+                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+     }},
+};
+
+class UnwritableLogTest : public LogTest, public ::testing::WithParamInterface<Unwritable> {
+  protected:
+    ~UnwritableLogTest() override {
+        std::error_code ignored;
+        fs::permissions(workspace.deviceDirectory(), fs::perms::owner_all, fs::perm_options::add,
+                        ignored);
+    }
+};
+
+TEST_P(UnwritableLogTest, LeavesTheReaderWorkingAndSaysNothing) {
+    workspace.writeConfig(logConfig(3));
+    workspace.writeScenario("port = 1001\nem_card = 7\n" + std::string(kIdentityScenario));
+    GetParam().make(*this);
+    const fs::path probe = workspace.deviceDirectory() / "probe";
+    writeFile(probe, "x");
+    if (fs::exists(probe)) {
+        fs::remove(probe);
+        if (!fs::is_directory(logFile())) GTEST_SKIP() << "this user writes to read-only folders";
+    }
+
+    ASSERT_TRUE(device().initialize());
+    EXPECT_TRUE(readCard(kId));
+    EXPECT_EQ(poll(), 0);
+    device().terminate();
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(fs::is_regular_file(logFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnwritableLogTest, ::testing::ValuesIn(kUnwritable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- no card data -------------------------------------------------------------------
+
+class LogPrivacyTest : public LogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LogPrivacyTest, HoldsNoFieldTextNoCardNumberAndNoWrittenData) {
+    start(logConfig(GetParam()),
+          "em_card = 1234567\nmifare_card = 7654321\n" + std::string(kIdentityScenario));
+    EXPECT_TRUE(readCard(kId));
+    EXPECT_TRUE(readCard(kEm));
+    EXPECT_TRUE(readCard(HW_CARD_MIFARE));
+    EXPECT_EQ(poll(), 0);
+    workspace.writeScenario("port = 1001\n" + std::string(kIdentityScenario));
+    EXPECT_EQ(poll(), 0);
+    std::uint8_t block[16] = {'S', 'E', 'C', 'R', 'E', 'T', 'D', 'A', 'T', 'A'};
+    EXPECT_EQ(write(block), 0);
+    device().terminate();
+
+    std::string text = logText();
+    ASSERT_FALSE(text.empty());
+    // The photo name is the one place the identity number may appear.
+    for (std::size_t at; (at = text.find(kIdentityPhotoName)) != std::string::npos;) {
+        text.erase(at, std::string(kIdentityPhotoName).size());
+    }
+    std::vector<std::string> secrets = {"0001234567", "0007654321", "SECRETDATA"};
+    for (const std::string& field : identityFieldsUtf8()) {
+        if (!field.empty()) secrets.push_back(platform::utf8ToCp936(field));
+    }
+    for (const std::string& secret : secrets) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << platform::cp936ToUtf8(secret);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LogPrivacyTest, ::testing::Values(1, 2, 3));
+
+}  // namespace
+}  // namespace vorn_test
