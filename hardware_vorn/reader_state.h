@@ -47,7 +47,8 @@ class ReaderLock {
   public:
     explicit ReaderLock(ReaderState& state) : state_(state) { state_.lock.lock(); }
     // With no lines waiting, the release costs one flag load more than the
-    // lock's own; only then is the lock asked whether a hold is left.
+    // lock's own; only with lines waiting is the lock asked whether the
+    // thread still holds it.
     ~ReaderLock() {
         state_.lock.unlock();
         if (log::linesWaiting() && !state_.lock.heldByCallingThread()) log::writePending();
