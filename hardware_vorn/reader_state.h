@@ -46,8 +46,12 @@ ReaderState& readerState();
 class ReaderLock {
   public:
     explicit ReaderLock(ReaderState& state) : state_(state) { state_.lock.lock(); }
+    // With no lines waiting, the release costs one flag load more than the
+    // lock's own; only with lines waiting is the lock asked whether the
+    // thread still holds it.
     ~ReaderLock() {
-        if (state_.lock.unlockOne()) log::writePending();
+        state_.lock.unlock();
+        if (log::linesWaiting() && !state_.lock.heldByCallingThread()) log::writePending();
     }
     ReaderLock(const ReaderLock&) = delete;
     ReaderLock& operator=(const ReaderLock&) = delete;

@@ -15,12 +15,15 @@ void TurnLock::passTurn() {
     turnServed_.notify_all();
 }
 
-bool TurnLock::unlockOne() {
+void TurnLock::unlock() {
     std::lock_guard<std::mutex> guard(mutex_);
-    if (!heldByThisThread()) return true;
-    if (--holds_ > 0) return false;
-    passTurn();
-    return true;
+    if (!heldByThisThread()) return;
+    if (--holds_ == 0) passTurn();
+}
+
+bool TurnLock::heldByCallingThread() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return heldByThisThread();
 }
 
 unsigned int TurnLock::releaseAll() {

@@ -17,9 +17,9 @@ namespace vorn {
 class TurnLock {
   public:
     void lock();
-    void unlock() { unlockOne(); }
-    // Gives up one hold; true when the calling thread is left with none.
-    bool unlockOne();
+    void unlock();
+    // Whether the calling thread has a hold of the lock.
+    bool heldByCallingThread();
 
     // Gives up every hold of the calling thread at once and returns how
     // many it had; 0 when it held none.

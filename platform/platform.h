@@ -57,7 +57,8 @@ using FileHandle = std::intptr_t;
 constexpr FileHandle kNoFile = -1;
 // Opens the file at path for appending, creating it when missing; with
 // truncate it is emptied first. Others may read, rename or delete it while
-// it is open. kNoFile when it cannot be opened (a read-only folder).
+// it is open. kNoFile when it cannot be opened (a read-only folder) or is
+// no regular file (a FIFO, a socket, a terminal); it never waits.
 FileHandle openForAppend(const std::string& path, bool truncate);
 // Writes the bytes at the file's end; false when not all were written.
 bool appendToFile(FileHandle file, const std::string& bytes);

@@ -83,11 +83,12 @@ constexpr std::size_t kChunkSize = 16 * 1024;
 constexpr mode_t kPermissionBits = 07777;
 constexpr const char* kTemporarySuffix = ".XXXXXX";
 
-// A descriptor of the regular file at a native path, or -1. O_NONBLOCK: a
-// FIFO must not hold the caller until a writer appears; O_NOCTTY: a terminal
-// never becomes this process's own.
-int openRegularFile(const std::string& native, struct stat& info) {
-    const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// A descriptor of the regular file at a native path, opened with access
+// (and O_CREAT's mode 0644), or -1. O_NONBLOCK: a FIFO must not hold the
+// caller until the other end appears; O_NOCTTY: a terminal never becomes
+// this process's own.
+int openRegularFile(const std::string& native, struct stat& info, int access = O_RDONLY) {
+    const int fd = open(native.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
@@ -206,10 +207,14 @@ std::string absolutePath(const std::string& path) {
 }
 
 FileHandle openForAppend(const std::string& path, bool truncate) {
-    const int flags =
-        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | (truncate ? O_TRUNC : 0);
-    const int fd = open(nativePath(path).c_str(), flags, 0644);
-    return fd < 0 ? kNoFile : static_cast<FileHandle>(fd);
+    struct stat info {};
+    const int fd = openRegularFile(nativePath(path), info,
+                                   O_WRONLY | O_APPEND | O_CREAT | (truncate ? O_TRUNC : 0));
+    if (fd < 0) return kNoFile;
+    // Writes to the file wait as writes to any file do.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return static_cast<FileHandle>(fd);
 }
 
 bool appendToFile(FileHandle file, const std::string& bytes) {

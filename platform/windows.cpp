@@ -154,7 +154,13 @@ FileHandle openForAppend(const std::string& path, bool truncate) {
     HANDLE file = ::CreateFileA(
         path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(file);
+    if (file == INVALID_HANDLE_VALUE) return kNoFile;
+    // A pipe or a device under the name is no file to append to.
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        ::CloseHandle(file);
+        return kNoFile;
+    }
+    return reinterpret_cast<FileHandle>(file);
 }
 
 bool appendToFile(FileHandle file, const std::string& bytes) {

@@ -104,10 +104,13 @@ void note(Level level, const char* kind, const NamesAndValues&... namesAndValues
     if (on(level)) detail::queueNote(level, kind, {detail::Value(namesAndValues)...});
 }
 
+// Whether lines or a change of file wait for writePending.
+inline bool linesWaiting() { return detail::linesPending.load(std::memory_order_acquire); }
+
 // Writes the lines noted so far, and opens or closes the file as start and
 // stop asked. Called with the reader-wide lock released.
 inline void writePending() {
-    if (detail::linesPending.load(std::memory_order_acquire)) detail::writeQueued();
+    if (linesWaiting()) detail::writeQueued();
 }
 
 // Builds the log's state; the reader's state calls it first, so the log

@@ -33,8 +33,6 @@ void resetReader(const VendorApi& api) {
     api.gtReset()();
 }
 
-const char* numberCardName(NumberCard kind) { return kind == NumberCard::Em ? "EM" : "Mifare"; }
-
 int successBeepLength(const ReaderSettings& settings) {
     return static_cast<int>(static_cast<std::uint32_t>(settings.BeepTime) & kBeepLengthMask);
 }

@@ -13,8 +13,11 @@
 namespace vorn {
 
 enum class NumberCard { Em, Mifare };
-// "EM" or "Mifare", as the log names the kind.
-const char* numberCardName(NumberCard kind);
+// "EM" or "Mifare", as the log names the kind. Inline: a note's arguments
+// are worked out before its level is looked at.
+constexpr const char* numberCardName(NumberCard kind) {
+    return kind == NumberCard::Em ? "EM" : "Mifare";
+}
 
 // The card-number text when a card of that kind is on the reader.
 std::optional<std::string> lookUpNumberCard(const VendorApi& api, NumberCard kind);

@@ -1,5 +1,7 @@
 #include "hardware_vorn/reading/read_steps.h"
 
+#include <utility>
+
 #include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/reading/pauses.h"
 
@@ -33,12 +35,12 @@ std::string readNumberCardStep(const ReadContext& context, NumberCard kind, Card
                                const Beep& successBeep) {
     const ReaderSettings& settings = context.settings;
     std::string cardNumber;
-    const std::optional<std::string> number = lookUpNumberCard(context.api, kind);
+    std::optional<std::string> number = lookUpNumberCard(context.api, kind);
     // Found or not, never the number itself.
     log::note(log::Level::Decisions, number ? "card-found" : "no-card", "kind",
               numberCardName(kind));
     if (number) {
-        cardNumber = *number;
+        cardNumber = std::move(*number);
         if (fields != nullptr) appendNumberFields(*fields, cardNumber);
         successBeep(successBeepLength(settings));
         pause(settings.RestTimeOK);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -15,6 +16,7 @@
 #include "log_lines.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
+#include "special_files.h"
 
 namespace vorn_test {
 namespace {
@@ -426,31 +428,50 @@ TEST_F(LogTest, AFullFileThatCannotBeMovedAsideStartsAgainEmpty) {
 
 // --- a log that cannot be written ------------------------------------------------
 
+class UnwritableLogTest;
+
 struct Unwritable {
-    const char* name;
-    std::function<void(LogTest&)> make;
+    std::string name;
+    std::function<void(UnwritableLogTest&)> make;
 };
 
 void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
 
-const Unwritable kUnwritable[] = {
-    {"LogNameTakenByAFolder", [](LogTest& t) { fs::create_directories(t.logFile() / "held"); }},
-    {"DeviceFolderReadOnly",
-     [](LogTest& t) {
-         fs::permissions(t.workspace.deviceDirectory(),
-                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                         fs::perm_options::remove);
-     }},
-};
-
 class UnwritableLogTest : public LogTest, public ::testing::WithParamInterface<Unwritable> {
+  public:
+    // What stands under the log's name; a FIFO with no reader would hold an
+    // open that waits for one, under the reader lock.
+    std::unique_ptr<SpecialFile> specialFile;
+
   protected:
     ~UnwritableLogTest() override {
+        specialFile.reset();
         std::error_code ignored;
         fs::permissions(workspace.deviceDirectory(), fs::perms::owner_all, fs::perm_options::add,
                         ignored);
     }
 };
+
+std::vector<Unwritable> unwritableLogs() {
+    std::vector<Unwritable> ways = {
+        {"LogNameTakenByAFolder",
+         [](UnwritableLogTest& t) { fs::create_directories(t.logFile() / "held"); }},
+        {"DeviceFolderReadOnly",
+         [](UnwritableLogTest& t) {
+             fs::permissions(
+                 t.workspace.deviceDirectory(),
+                 fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+         }},
+    };
+    for (SpecialFileKind kind : specialFileKinds()) {
+        ways.push_back(
+            {std::string("LogNameTakenByA") + specialFileName(kind), [kind](UnwritableLogTest& t) {
+                 t.specialFile = std::make_unique<SpecialFile>(kind, t.logFile());
+             }});
+    }
+    return ways;
+}
 
 TEST_P(UnwritableLogTest, LeavesTheReaderWorkingAndSaysNothing) {
     workspace.writeConfig(logConfig(3));
@@ -460,7 +481,10 @@ TEST_P(UnwritableLogTest, LeavesTheReaderWorkingAndSaysNothing) {
     writeFile(probe, "x");
     if (fs::exists(probe)) {
         fs::remove(probe);
-        if (!fs::is_directory(logFile())) GTEST_SKIP() << "this user writes to read-only folders";
+        // Only a free log name leaves the case resting on the folder.
+        if (!fs::exists(fs::symlink_status(logFile()))) {
+            GTEST_SKIP() << "this user writes to read-only folders";
+        }
     }
 
     ASSERT_TRUE(device().initialize());
@@ -474,8 +498,8 @@ TEST_P(UnwritableLogTest, LeavesTheReaderWorkingAndSaysNothing) {
     EXPECT_FALSE(fs::is_regular_file(logFile()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, UnwritableLogTest, ::testing::ValuesIn(kUnwritable),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, UnwritableLogTest, ::testing::ValuesIn(unwritableLogs()),
+                         [](const auto& info) { return info.param.name; });
 
 // --- no card data -------------------------------------------------------------------
 
