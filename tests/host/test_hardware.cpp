@@ -2,9 +2,8 @@
 // names.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
