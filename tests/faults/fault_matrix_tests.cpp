@@ -6,7 +6,7 @@
 
 #include "expected_texts.h"
 #include "fault_matrix.h"
-#include "special_files.h"
+#include "non_regular_files.h"
 #include "vendor/vrn_api.h"
 
 namespace fs = std::filesystem;
@@ -85,12 +85,12 @@ void configIsAFolder(DeviceWorkspace& w) {
 
 // A FIFO, a socket or a terminal where config.ini should be; it lives as
 // long as the row.
-WorkspaceStep configIsA(SpecialFileKind kind) {
-    auto held = std::make_shared<std::unique_ptr<SpecialFile>>();
+WorkspaceStep configIsA(NonRegularFileKind kind) {
+    auto held = std::make_shared<std::unique_ptr<NonRegularFile>>();
     return [kind, held](DeviceWorkspace& w) {
         removeConfig(w);
-        *held = std::make_unique<SpecialFile>(kind, w.deviceDirectory() / "config.ini",
-                                              "[Config]\nHaveEM=0\n");
+        *held = std::make_unique<NonRegularFile>(kind, w.deviceDirectory() / "config.ini",
+                                                 "[Config]\nHaveEM=0\n");
     };
 }
 
@@ -117,9 +117,9 @@ std::vector<FaultCase> generalFaults() {
         {"ConfigMissing", good, allRead(), removeConfig},
         {"ConfigIsAFolder", good, allRead(), configIsAFolder},
     };
-    for (SpecialFileKind kind : specialFileKinds()) {
-        rows.push_back(
-            {std::string("ConfigIsA") + specialFileName(kind), good, allRead(), configIsA(kind)});
+    for (NonRegularFileKind kind : nonRegularFileKinds()) {
+        rows.push_back({std::string("ConfigIsA") + nonRegularFileName(kind), good, allRead(),
+                        configIsA(kind)});
     }
     for (const char* entry : vendor::kEntryNames) {
         const std::string variant = std::string("without_") + entry;

@@ -5,7 +5,7 @@
 
 #include "host/hardware.h"
 #include "host/seams.h"
-#include "special_files.h"
+#include "non_regular_files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -53,12 +53,13 @@ TEST_F(Profile, DefaultWhenFileSectionOrKeyIsMissing) {
 // A configuration file that is no regular file reads as missing, at once:
 // a FIFO must not hold the device's initialisation until a writer appears.
 TEST_F(Profile, DefaultWhenThePathIsNoRegularFile) {
-    if (vorn_test::specialFileKinds().empty()) GTEST_SKIP() << "no FIFO, socket or terminal here";
-    for (vorn_test::SpecialFileKind kind : vorn_test::specialFileKinds()) {
+    if (vorn_test::nonRegularFileKinds().empty())
+        GTEST_SKIP() << "no FIFO, socket or terminal here";
+    for (vorn_test::NonRegularFileKind kind : vorn_test::nonRegularFileKinds()) {
         const std::string path = dir.file("config.ini");
-        const vorn_test::SpecialFile file(kind, path, "[Device]\nPort=5\n");
+        const vorn_test::NonRegularFile file(kind, path, "[Device]\nPort=5\n");
         EXPECT_EQ(kelGetPrivateProfileInt("Device", "Port", 3, path), 3u)
-            << vorn_test::specialFileName(kind);
+            << vorn_test::nonRegularFileName(kind);
     }
 }
 

@@ -14,9 +14,9 @@
 #include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/services.h"
 #include "log_lines.h"
+#include "non_regular_files.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
-#include "special_files.h"
 
 namespace vorn_test {
 namespace {
@@ -441,11 +441,11 @@ class UnwritableLogTest : public LogTest, public ::testing::WithParamInterface<U
   public:
     // What stands under the log's name; a FIFO with no reader would hold an
     // open that waits for one, under the reader lock.
-    std::unique_ptr<SpecialFile> specialFile;
+    std::unique_ptr<NonRegularFile> nonRegularFile;
 
   protected:
     ~UnwritableLogTest() override {
-        specialFile.reset();
+        nonRegularFile.reset();
         std::error_code ignored;
         fs::permissions(workspace.deviceDirectory(), fs::perms::owner_all, fs::perm_options::add,
                         ignored);
@@ -464,11 +464,11 @@ std::vector<Unwritable> unwritableLogs() {
                  fs::perm_options::remove);
          }},
     };
-    for (SpecialFileKind kind : specialFileKinds()) {
-        ways.push_back(
-            {std::string("LogNameTakenByA") + specialFileName(kind), [kind](UnwritableLogTest& t) {
-                 t.specialFile = std::make_unique<SpecialFile>(kind, t.logFile());
-             }});
+    for (NonRegularFileKind kind : nonRegularFileKinds()) {
+        ways.push_back({std::string("LogNameTakenByA") + nonRegularFileName(kind),
+                        [kind](UnwritableLogTest& t) {
+                            t.nonRegularFile = std::make_unique<NonRegularFile>(kind, t.logFile());
+                        }});
     }
     return ways;
 }

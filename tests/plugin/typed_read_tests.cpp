@@ -4,9 +4,9 @@
 
 #include "expected_texts.h"
 #include "host/services.h"
+#include "non_regular_files.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
-#include "special_files.h"
 
 namespace vorn_test {
 namespace {
@@ -169,10 +169,11 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
     };
     // A FIFO with no writer must not hold the read; a terminal that has "BM"
     // waiting is still no bitmap file.
-    std::vector<std::unique_ptr<SpecialFile>> specialFiles;
-    for (SpecialFileKind kind : specialFileKinds()) {
-        const std::string name = std::string("hardware\\VORN\\") + specialFileName(kind) + ".bmp";
-        specialFiles.push_back(std::make_unique<SpecialFile>(kind, workspace.resolve(name)));
+    std::vector<std::unique_ptr<NonRegularFile>> nonRegularFiles;
+    for (NonRegularFileKind kind : nonRegularFileKinds()) {
+        const std::string name =
+            std::string("hardware\\VORN\\") + nonRegularFileName(kind) + ".bmp";
+        nonRegularFiles.push_back(std::make_unique<NonRegularFile>(kind, workspace.resolve(name)));
         cases.push_back({name, workspace.resolve(name), false});
     }
     for (const Case& c : cases) {

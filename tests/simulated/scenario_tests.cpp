@@ -1,7 +1,7 @@
 // The scenario file's format: comments, blanks, CRLF, a byte-order mark,
 // hexadecimal numbers, and lines that are skipped.
+#include "non_regular_files.h"
 #include "reader_test.h"
-#include "special_files.h"
 
 namespace sim_test {
 namespace {
@@ -67,12 +67,13 @@ using ScenarioTest = ReaderTest;
 // A scenario that is no regular file reads as missing, at once: the reader
 // answers on its default port, not on the one the bytes would name.
 TEST_F(ScenarioTest, ScenarioThatIsNoRegularFileGivesTheDefaults) {
-    if (vorn_test::specialFileKinds().empty()) GTEST_SKIP() << "no FIFO, socket or terminal here";
+    if (vorn_test::nonRegularFileKinds().empty())
+        GTEST_SKIP() << "no FIFO, socket or terminal here";
     device.removeScenario();
-    for (vorn_test::SpecialFileKind kind : vorn_test::specialFileKinds()) {
-        SCOPED_TRACE(vorn_test::specialFileName(kind));
-        const vorn_test::SpecialFile scenario(kind, device.path() / "scenario.txt",
-                                              "port = 1002\n");
+    for (vorn_test::NonRegularFileKind kind : vorn_test::nonRegularFileKinds()) {
+        SCOPED_TRACE(vorn_test::nonRegularFileName(kind));
+        const vorn_test::NonRegularFile scenario(kind, device.path() / "scenario.txt",
+                                                 "port = 1002\n");
         EXPECT_EQ(vrn().init(1002, 9600), 0);
         EXPECT_EQ(vrn().init(1001, 9600), 1);
         vrn().close(1001);

@@ -2,7 +2,7 @@
 // that no one writes to, a socket, and a terminal (a character device) with
 // bytes waiting to be read. A reader that opened one of them the ordinary way
 // would wait for good, or read what is no file. They exist on POSIX only;
-// elsewhere specialFileKinds() is empty.
+// elsewhere nonRegularFileKinds() is empty.
 #pragma once
 
 #include <filesystem>
@@ -12,22 +12,22 @@
 
 namespace vorn_test {
 
-enum class SpecialFileKind { Fifo, Socket, Terminal };
+enum class NonRegularFileKind { Fifo, Socket, Terminal };
 
-std::vector<SpecialFileKind> specialFileKinds();
+std::vector<NonRegularFileKind> nonRegularFileKinds();
 // A name for test output and file names: "Fifo", "Socket", "Terminal".
-const char* specialFileName(SpecialFileKind kind);
+const char* nonRegularFileName(NonRegularFileKind kind);
 
 // Made at path (replacing nothing: the path must be free) and removed when
 // the object ends. A terminal is a link at path to a pseudo-terminal whose
 // reading side holds waiting.
-class SpecialFile {
+class NonRegularFile {
   public:
-    SpecialFile(SpecialFileKind kind, const std::filesystem::path& path,
-                const std::string& waiting = "BM\n");
-    ~SpecialFile();
-    SpecialFile(const SpecialFile&) = delete;
-    SpecialFile& operator=(const SpecialFile&) = delete;
+    NonRegularFile(NonRegularFileKind kind, const std::filesystem::path& path,
+                   const std::string& waiting = "BM\n");
+    ~NonRegularFile();
+    NonRegularFile(const NonRegularFile&) = delete;
+    NonRegularFile& operator=(const NonRegularFile&) = delete;
 
   private:
     struct Held;

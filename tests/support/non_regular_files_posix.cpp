@@ -1,4 +1,4 @@
-// FIFO, socket and pseudo-terminal for the tests (special_files.h).
+// FIFO, socket and pseudo-terminal for the tests (non_regular_files.h).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -9,11 +9,11 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "special_files.h"
+#include "non_regular_files.h"
 
 namespace vorn_test {
 
-struct SpecialFile::Held {
+struct NonRegularFile::Held {
     std::filesystem::path path;
     int descriptor = -1;  // the socket, or the terminal's writing side
 };
@@ -54,40 +54,40 @@ int terminalWith(const std::filesystem::path& path, const std::string& waiting) 
 
 }  // namespace
 
-std::vector<SpecialFileKind> specialFileKinds() {
-    return {SpecialFileKind::Fifo, SpecialFileKind::Socket, SpecialFileKind::Terminal};
+std::vector<NonRegularFileKind> nonRegularFileKinds() {
+    return {NonRegularFileKind::Fifo, NonRegularFileKind::Socket, NonRegularFileKind::Terminal};
 }
 
-const char* specialFileName(SpecialFileKind kind) {
+const char* nonRegularFileName(NonRegularFileKind kind) {
     switch (kind) {
-        case SpecialFileKind::Fifo:
+        case NonRegularFileKind::Fifo:
             return "Fifo";
-        case SpecialFileKind::Socket:
+        case NonRegularFileKind::Socket:
             return "Socket";
-        case SpecialFileKind::Terminal:
+        case NonRegularFileKind::Terminal:
             return "Terminal";
     }
     return "?";
 }
 
-SpecialFile::SpecialFile(SpecialFileKind kind, const std::filesystem::path& path,
-                         const std::string& waiting)
+NonRegularFile::NonRegularFile(NonRegularFileKind kind, const std::filesystem::path& path,
+                               const std::string& waiting)
     : held_(std::make_unique<Held>()) {
     held_->path = path;
     switch (kind) {
-        case SpecialFileKind::Fifo:
+        case NonRegularFileKind::Fifo:
             if (mkfifo(path.c_str(), 0600) != 0) fail("a FIFO");
             break;
-        case SpecialFileKind::Socket:
+        case NonRegularFileKind::Socket:
             held_->descriptor = boundSocket(path);
             break;
-        case SpecialFileKind::Terminal:
+        case NonRegularFileKind::Terminal:
             held_->descriptor = terminalWith(path, waiting);
             break;
     }
 }
 
-SpecialFile::~SpecialFile() {
+NonRegularFile::~NonRegularFile() {
     if (held_->descriptor >= 0) close(held_->descriptor);
     std::error_code ignored;
     std::filesystem::remove(held_->path, ignored);
