@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* kApiSetPrefixes[] = {"api-ms-", "ext-ms-"};
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(0, slash);
-}
-
 std::string programPath() {
     char path[MAX_PATH] = {};
     const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -49,7 +44,7 @@ bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
 
 ImportSearch importSearch(const ImportingLibrary&) {
     ImportSearch search;
-    const std::string program = folderOf(programPath());
+    const std::string program = parentFolder(programPath());
     search.folders.push_back({program, "the host program's folder"});
     search.folders.push_back({systemFolder(::GetSystemDirectoryA), "the system folder"});
     search.folders.push_back({systemFolder(::GetWindowsDirectoryA), "the Windows folder"});

@@ -218,15 +218,7 @@ FileHandle openForAppend(const std::string& path, bool truncate) {
 }
 
 bool appendToFile(FileHandle file, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t got =
-            ::write(static_cast<int>(file), bytes.data() + written, bytes.size() - written);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        written += static_cast<std::size_t>(got);
-    }
-    return true;
+    return writeAll(static_cast<int>(file), bytes.data(), bytes.size());
 }
 
 std::uint64_t fileSize(FileHandle file) {

@@ -214,9 +214,7 @@ void handOverPhoto(const HeadFileName& headFileName, const std::string& identity
     noteMove(source, name, kelMoveFile(source, name, true));
 }
 
-void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
-                    unsigned int eventSwitch) {
-    if (eventSwitch == 0) return;
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields) {
     ReadEventOrigin sent = origin;
     CEventManager::Instance()->notify(kReadEvent, reinterpret_cast<std::intptr_t>(&sent), &fields);
 }

@@ -72,8 +72,8 @@ std::string photoFileName(const std::string& identityNumber);
 void handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
                    const IdCardRecord& record);
 
-// Tells the host's event bus about the read, when the switch is on. The
-// origin and the list are valid only until notify returns.
-void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields, unsigned int eventSwitch);
+// Tells the host's event bus about the read (the caller has found the event
+// switched on). The origin and the list are valid only until notify returns.
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields);
 
 }  // namespace vorn

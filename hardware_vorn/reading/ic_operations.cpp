@@ -54,10 +54,10 @@ bool writeBlock(const VendorApi& api, int block, std::uint8_t* data) {
     }
     // The block number and the answer; never the data.
     const int answer = api.writeMefire()(block, data);
-    log::note(answer == kWritten ? log::Level::Decisions : log::Level::Failures,
-              answer == kWritten ? "block-written" : "write-failed", "block", block, "answer",
-              answer);
-    return answer == kWritten;
+    const bool written = answer == kWritten;
+    log::note(written ? log::Level::Decisions : log::Level::Failures,
+              written ? "block-written" : "write-failed", "block", block, "answer", answer);
+    return written;
 }
 
 }  // namespace vorn

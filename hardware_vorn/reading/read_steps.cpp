@@ -22,11 +22,9 @@ void raiseEventOutsideLock(const ReadContext& context, CardFieldList& readFields
     struct Event {
         const ReadEventOrigin& origin;
         CardFieldList& fields;
-        unsigned int eventSwitch;
     };
-    const Event event{context.origin, readFields, eventSwitch};
-    context.runHostCode(
-        [&event] { raiseReadEvent(event.origin, event.fields, event.eventSwitch); });
+    const Event event{context.origin, readFields};
+    context.runHostCode([&event] { raiseReadEvent(event.origin, event.fields); });
 }
 
 }  // namespace

@@ -102,10 +102,6 @@ struct RootCase {
 
 void PrintTo(const RootCase& c, std::ostream* os) { *os << c.name; }
 
-bool heldBySystem(const std::string& name) {
-    return platform::systemToUtf8(platform::utf8ToSystem(name)) == name;
-}
-
 // A name that the system cannot hold is not even made: wine in the C locale
 // cannot write it to the disk.
 class SiteFolderTest : public HostProgramTest, public ::testing::WithParamInterface<RootCase> {

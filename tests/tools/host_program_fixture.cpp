@@ -36,6 +36,10 @@ bool isUtf8(const std::string& text) {
     return true;
 }
 
+bool heldBySystem(const std::string& name) {
+    return platform::systemToUtf8(platform::utf8ToSystem(name)) == name;
+}
+
 int countLines(const std::vector<std::string>& lines, const std::string& prefix) {
     return static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
@@ -59,7 +63,7 @@ std::string rootNameOrRuns(const std::string& rootName) {
     if (!rootName.empty() || ofRun == nullptr) return rootName;
     // The environment's text is in the system's code page.
     const std::string name = platform::systemToUtf8(ofRun);
-    return platform::systemToUtf8(platform::utf8ToSystem(name)) == name ? name : "";
+    return heldBySystem(name) ? name : "";
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ struct RunResult {
 bool contains(const std::string& text, const std::string& part);
 // Every byte belongs to a well-formed UTF-8 character.
 bool isUtf8(const std::string& text);
+// Whether the system's code page holds every character of a UTF-8 name.
+bool heldBySystem(const std::string& name);
 int countLines(const std::vector<std::string>& lines, const std::string& prefix);
 // The text members of every object of the array, e.g. every "detail".
 std::vector<std::string> members(const Json& array, const char* name);

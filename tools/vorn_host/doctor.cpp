@@ -28,8 +28,6 @@ namespace vorn_host {
 
 namespace {
 
-constexpr const char* kConfigFile = "config.ini";
-constexpr const char* kVendorLibrary = "ThirdInOne.dll";
 constexpr const char* kWriteProbe = "vorn-doctor.tmp";
 constexpr const char* kDefaultSource = "default";
 constexpr std::size_t kLineIssuesShown = 5;
@@ -103,20 +101,13 @@ std::string shownLine(const std::string& line) {
 
 // The file checks take system paths through the platform's narrow calls,
 // which read them as the system does (std::filesystem reads narrow names as
-// UTF-8 on Windows).
+// UTF-8 on Windows), and never wait on a FIFO.
 std::optional<std::string> readWholeFile(const std::string& path) {
-    if (!platform::fileExists(path)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return platform::regularFileContent(path);
 }
 
 std::string fileHeader(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string header(kModuleHeaderBytes, '\0');
-    file.read(&header[0], static_cast<std::streamsize>(header.size()));
-    header.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    return header;
+    return platform::regularFilePrefix(path, kModuleHeaderBytes).value_or("");
 }
 
 // The kind of module this program is: what its loader takes.
@@ -475,7 +466,8 @@ bool Doctor::checkLibrary(const LibraryRole& role, const std::string& path, bool
             role.missingAdvice);
         return false;
     }
-    const ModuleKind kind = moduleKindOf(fileHeader(path));
+    const std::string header = fileHeader(path);
+    const ModuleKind kind = moduleKindOf(header);
     const ModuleKind running = runningKind();
     if (!loadableBeside(kind, running)) {
         add(check, Verdict::Fail,
@@ -486,7 +478,7 @@ bool Doctor::checkLibrary(const LibraryRole& role, const std::string& path, bool
         return false;
     }
     const std::optional<std::uint64_t> size = fileSize(path);
-    const std::optional<std::uint64_t> declared = declaredFileSize(fileHeader(path));
+    const std::optional<std::uint64_t> declared = declaredFileSize(header);
     if (size && declared && *size < *declared) {
         add(check, Verdict::Fail,
             shown(path) + " is cut short: " + std::to_string(*size) + " bytes, its header needs " +

@@ -19,8 +19,9 @@ bool isRegularFile(const std::string& path);
 // A path of the system as a line shows it: UTF-8.
 std::string shown(const std::string& systemPath);
 
-// Paths in this platform's form, taken apart and put together as text, so
-// that code page 936 names pass through unchanged.
+// Paths in this platform's form, taken apart by the characters of the
+// system's code page and put together by the platform's join, so that code
+// page 936 names pass through unchanged.
 std::string folderOfPath(const std::string& path);  // empty when it names no folder
 std::string fileNameOf(const std::string& path);
 std::string inFolder(const std::string& folder, const std::string& name);

@@ -1,8 +1,5 @@
 // The doctor's check of what a library imports: each library it needs that
 // the system loader will not find where it looks.
-#include <fstream>
-#include <iterator>
-
 #include "platform/library_search.h"
 #include "platform/platform.h"
 #include "tools/vorn_host/doctor_checks.h"
@@ -13,8 +10,7 @@ namespace vorn_host {
 namespace {
 
 std::string wholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return platform::regularFileContent(path).value_or("");
 }
 
 bool foundIn(const std::vector<platform::SearchFolder>& folders, const std::string& name) {
@@ -62,7 +58,7 @@ std::vector<DoctorLine> importLines(const std::string& check, const std::string&
                              (beside ? ". The copy beside " + fileNameOf(path) +
                                            " does not count: the loader does not look there"
                                      : ""),
-                         "put " + name + " " + search.advice});
+                         "put " + name + " " + shown(search.advice)});
     }
     if (lines.empty()) {
         const std::size_t n = imports->libraries.size();

@@ -1,6 +1,7 @@
 // The doctor's checks of the site's files: their shape, config.ini's
 // encoding, the root folder above, a setting's example.
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "hardware_vorn/connection/reader_settings.h"
@@ -20,6 +21,13 @@ constexpr char kUtf16BeMark[] = "\xFE\xFF";
 constexpr std::size_t kLostShown = 3;
 // Both separators: Windows takes "/" as well as "\".
 constexpr const char* kSeparators = "/\\";
+
+// The platform's split walks the path by characters of the system's code
+// page, where a trail byte may be "\"; it gives a name in the root folder
+// ("/x") no folder at all.
+bool startsWithSeparator(const std::string& path) {
+    return !path.empty() && std::strchr(kSeparators, path[0]) != nullptr;
+}
 
 struct Encoding {
     const char* mark;
@@ -150,14 +158,14 @@ bool isRegularFile(const std::string& path) { return platform::fileExists(path);
 std::string shown(const std::string& systemPath) { return platform::systemToUtf8(systemPath); }
 
 std::string folderOfPath(const std::string& path) {
-    const std::size_t separator = path.find_last_of(kSeparators);
-    if (separator == std::string::npos) return {};
-    return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+    const std::string folder = platform::parentFolder(path);
+    return folder.empty() && startsWithSeparator(path) ? path.substr(0, 1) : folder;
 }
 
 std::string fileNameOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of(kSeparators);
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    const std::string folder = platform::parentFolder(path);
+    if (!folder.empty()) return path.substr(folder.size() + 1);
+    return startsWithSeparator(path) ? path.substr(1) : path;
 }
 
 std::string inFolder(const std::string& folder, const std::string& name) {

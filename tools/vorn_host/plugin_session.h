@@ -89,6 +89,9 @@ void ensurePhotoFolder();
 std::string absoluteHostPath(const std::string& relative);
 // hardware\<folder>: where the device's files live.
 std::string deviceFolderPath(const std::string& folder);
+// The device's files in that folder.
+constexpr const char* kConfigFile = "config.ini";
+constexpr const char* kVendorLibrary = "ThirdInOne.dll";
 
 // Language, translation table and root folder; the reason when one fails
 // (UTF-8, as every reason below).

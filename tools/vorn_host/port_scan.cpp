@@ -16,8 +16,6 @@ namespace vorn_host {
 namespace {
 
 constexpr const char* kCommand = "ports";
-constexpr const char* kVendorLibrary = "ThirdInOne.dll";
-constexpr const char* kConfigFile = "config.ini";
 
 // The ports in the order the reader's search tries them: every USB port,
 // then every COM port (the search itself starts COM at ComPort).
@@ -44,11 +42,15 @@ class ScanLibrary {
     ScanLibrary(const ScanLibrary&) = delete;
     ScanLibrary& operator=(const ScanLibrary&) = delete;
 
-    // Empty when both entries are there, else why the scan cannot run.
+    // Empty when both entries are there, else why the scan cannot run, in
+    // UTF-8.
     std::string problem(const std::string& path) const {
-        if (probe_.handle == nullptr) return "cannot load " + path + ": " + probe_.reason;
+        const std::string shown = platform::systemToUtf8(path);
+        if (probe_.handle == nullptr) {
+            return "cannot load " + shown + ": " + platform::systemToUtf8(probe_.reason);
+        }
         if (init_ == nullptr || close_ == nullptr) {
-            return path + " lacks " + std::string(init_ == nullptr ? "VRN_Init" : "VRN_Close");
+            return shown + " lacks " + std::string(init_ == nullptr ? "VRN_Init" : "VRN_Close");
         }
         return {};
     }
@@ -119,7 +121,7 @@ void Output::ports(const PortScan& scan) {
         nlohmann::ordered_json object;
         object["command"] = kCommand;
         object["ok"] = !answered.empty();
-        object["library"] = scan.library;
+        object["library"] = platform::systemToUtf8(scan.library);
         object["baud"] = scan.baud;
         nlohmann::ordered_json ports = nlohmann::ordered_json::array();
         for (const PortTried& p : scan.ports) {
@@ -131,7 +133,8 @@ void Output::ports(const PortScan& scan) {
         printReply(object, scan.interrupted);
         return;
     }
-    out_ << "ports: " << scan.library << " at " << scan.baud << " baud (ComBaud)\n";
+    out_ << "ports: " << platform::systemToUtf8(scan.library) << " at " << scan.baud
+         << " baud (ComBaud)\n";
     for (const PortTried& p : scan.ports) {
         out_ << portName(p.port) << ": " << (p.answered ? "answered, closed again" : "no answer")
              << "\n";
