@@ -171,8 +171,9 @@ read_demo_cards(${host} C)
 
 if(CODE_PAGE_936)
   # Without the locale, wine would fall back to another code page unseen.
-  execute_process(COMMAND locale -a OUTPUT_VARIABLE locales)
-  if(NOT locales MATCHES "zh_CN\\.(utf8|UTF-8)")
+  include(${CMAKE_CURRENT_LIST_DIR}/../support/chinese_locale.cmake)
+  vorn_has_chinese_locale(has_chinese_locale)
+  if(NOT has_chinese_locale)
     message(FATAL_ERROR "the zh_CN.UTF-8 locale is missing: bash scripts/install-deps.sh tests")
   endif()
   set(chinese_host ${RUN_DIR}/一卡通)

@@ -20,7 +20,6 @@ constexpr const char* kCallerEntry = "caller's entry";
 constexpr std::size_t kNumberAfterCallerEntry = 5;
 // 16 USB ports and COM 0..16, the longest search the settings can ask for.
 constexpr std::size_t kMostInitCalls = 33;
-constexpr int kAskForNumber = -1;
 constexpr int kWriteBlock = 5;
 constexpr int kBeepLength = 100;
 constexpr const char* kVendorBeep = "VRN_Beep2(1)";

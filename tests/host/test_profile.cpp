@@ -55,12 +55,10 @@ TEST_F(Profile, DefaultWhenFileSectionOrKeyIsMissing) {
 TEST_F(Profile, DefaultWhenThePathIsNoRegularFile) {
     if (vorn_test::nonRegularFileKinds().empty())
         GTEST_SKIP() << "no FIFO, socket or terminal here";
-    for (vorn_test::NonRegularFileKind kind : vorn_test::nonRegularFileKinds()) {
-        const std::string path = dir.file("config.ini");
-        const vorn_test::NonRegularFile file(kind, path, "[Device]\nPort=5\n");
-        EXPECT_EQ(kelGetPrivateProfileInt("Device", "Port", 3, path), 3u)
-            << vorn_test::nonRegularFileName(kind);
-    }
+    const std::string path = dir.file("config.ini");
+    vorn_test::forEachNonRegularFile(path, "[Device]\nPort=5\n", [&] {
+        EXPECT_EQ(kelGetPrivateProfileInt("Device", "Port", 3, path), 3u);
+    });
 }
 
 TEST_F(Profile, ReadsAgainOnEveryCall) {

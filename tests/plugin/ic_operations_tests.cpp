@@ -9,7 +9,6 @@
 namespace vorn_test {
 namespace {
 
-constexpr int kAskForNumber = -1;
 constexpr const char* kPhotoName = kIdentityPhotoName;
 
 class IcReadTest : public PluginTest {

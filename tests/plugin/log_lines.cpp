@@ -24,7 +24,8 @@ bool matchesTime(const std::string& text) {
     return true;
 }
 
-// Reads what run accepts at pos; false when nothing is there.
+// Takes the characters from pos on while accept holds into out, moving pos
+// past them; false when the first one is not accepted.
 template <typename Accept>
 bool takeWhile(const std::string& text, std::size_t& pos, Accept accept, std::string& out) {
     const std::size_t start = pos;

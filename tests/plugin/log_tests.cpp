@@ -25,22 +25,20 @@ namespace fs = std::filesystem;
 
 constexpr HW_CARD_TYPE kId = HW_CARD_ID_2ND;
 constexpr HW_CARD_TYPE kEm = HW_CARD_EM;
-constexpr int kAskForNumber = -1;
 
 // The level at which each kind of line is written: what the log promises
 // a site at each level (docs/troubleshooting.md).
 const std::map<std::string, int> kKindLevels = {
-    {"log-started", 1},          {"log-stopped", 1},     {"library-path-not-built", 1},
-    {"library-not-loaded", 1},   {"entry-missing", 1},   {"no-port-answered", 1},
-    {"message-shown", 1},        {"photo-not-moved", 1}, {"not-initialised", 1},
-    {"write-refused", 1},        {"setting", 2},         {"library-bound", 2},
-    {"port-skipped", 2},         {"port-opened", 2},     {"port-closed", 2},
-    {"card-found", 2},           {"no-card", 2},         {"photo-moved", 2},
-    {"event-raised", 2},         {"event-off", 2},       {"block-written", 2},
-    {"write-failed", 1},         {"vendor-init", 3},
-
-    {"vendor-read-identity", 3}, {"identity-fields", 3}, {"vendor-beep", 3},
-    {"beep-silent", 3},          {"vendor-reset", 3},
+    {"log-started", 1},        {"log-stopped", 1},     {"library-path-not-built", 1},
+    {"library-not-loaded", 1}, {"entry-missing", 1},   {"no-port-answered", 1},
+    {"message-shown", 1},      {"photo-not-moved", 1}, {"not-initialised", 1},
+    {"write-refused", 1},      {"write-failed", 1},    {"setting", 2},
+    {"library-bound", 2},      {"port-skipped", 2},    {"port-opened", 2},
+    {"port-closed", 2},        {"card-found", 2},      {"no-card", 2},
+    {"photo-moved", 2},        {"event-raised", 2},    {"event-off", 2},
+    {"block-written", 2},      {"vendor-init", 3},     {"vendor-read-identity", 3},
+    {"identity-fields", 3},    {"vendor-beep", 3},     {"beep-silent", 3},
+    {"vendor-reset", 3},
 };
 
 std::string logConfig(int level, const std::string& rest = "") {
@@ -209,7 +207,7 @@ const Operation kOperations[] = {
       "vendor-beep", "event-raised"}},
     {"PhotoMoveRefused",
      "",
-     std::string(kIdentityScenario),
+     kIdentityScenario,
      true,
      [](LogTest& t) {
          fs::remove_all(t.workspace.imgDirectory());
@@ -324,7 +322,7 @@ TEST_F(LogTest, NamesMessagesByCodeAndPortsAndPhotoByValue) {
                          "port-skipped port=1002 reason=\"claimed\"",
                          "port-opened port=1003",
                          "message-shown code=169",
-                         "photo-moved name=\"img\\P11010519491231002X.bmp\" result=0",
+                         std::string("photo-moved name=\"") + kIdentityPhotoName + "\" result=0",
                          "port-closed port=1003",
                      }));
 }

@@ -16,6 +16,9 @@
 
 namespace vorn_test {
 
+// The block number with which the IC read asks for the card's number.
+constexpr int kAskForNumber = -1;
+
 class PluginTest : public ::testing::Test, private FreshHost {
   protected:
     PluginTest();

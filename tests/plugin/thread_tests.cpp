@@ -33,7 +33,6 @@ constexpr auto kStressTime = std::chrono::seconds(3);
 // Far longer than any operation here takes; only a thread that waits for
 // the reader lock held by the waiting thread reaches it.
 constexpr auto kBound = std::chrono::seconds(10);
-constexpr int kAskForNumber = -1;
 constexpr int kBlock = 4;
 constexpr const char* kSlowCalls = "call_ms = 1\n";
 constexpr const char* kEventsOff = "[common]\nnotify_2nd_read_event=0\n";

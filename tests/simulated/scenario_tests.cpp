@@ -70,14 +70,11 @@ TEST_F(ScenarioTest, ScenarioThatIsNoRegularFileGivesTheDefaults) {
     if (vorn_test::nonRegularFileKinds().empty())
         GTEST_SKIP() << "no FIFO, socket or terminal here";
     device.removeScenario();
-    for (vorn_test::NonRegularFileKind kind : vorn_test::nonRegularFileKinds()) {
-        SCOPED_TRACE(vorn_test::nonRegularFileName(kind));
-        const vorn_test::NonRegularFile scenario(kind, device.path() / "scenario.txt",
-                                                 "port = 1002\n");
+    vorn_test::forEachNonRegularFile(device.path() / "scenario.txt", "port = 1002\n", [&] {
         EXPECT_EQ(vrn().init(1002, 9600), 0);
         EXPECT_EQ(vrn().init(1001, 9600), 1);
         vrn().close(1001);
-    }
+    });
 }
 
 TEST_F(ScenarioTest, IdentityTextWithCrlfAndInnerBlanksKeepsInnerBlanks) {

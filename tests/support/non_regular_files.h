@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,5 +34,10 @@ class NonRegularFile {
     struct Held;
     std::unique_ptr<Held> held_;
 };
+
+// Makes each kind in turn at path holding contents and runs check while it
+// is there, the kind named in any failure; does nothing where there are none.
+void forEachNonRegularFile(const std::filesystem::path& path, const std::string& contents,
+                           const std::function<void()>& check);
 
 }  // namespace vorn_test

@@ -1,5 +1,6 @@
 // FIFO, socket and pseudo-terminal for the tests (non_regular_files.h).
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -91,6 +92,15 @@ NonRegularFile::~NonRegularFile() {
     if (held_->descriptor >= 0) close(held_->descriptor);
     std::error_code ignored;
     std::filesystem::remove(held_->path, ignored);
+}
+
+void forEachNonRegularFile(const std::filesystem::path& path, const std::string& contents,
+                           const std::function<void()>& check) {
+    for (NonRegularFileKind kind : nonRegularFileKinds()) {
+        SCOPED_TRACE(nonRegularFileName(kind));
+        const NonRegularFile file(kind, path, contents);
+        check();
+    }
 }
 
 }  // namespace vorn_test

@@ -15,4 +15,7 @@ NonRegularFile::NonRegularFile(NonRegularFileKind, const std::filesystem::path&,
 
 NonRegularFile::~NonRegularFile() = default;
 
+void forEachNonRegularFile(const std::filesystem::path&, const std::string&,
+                           const std::function<void()>&) {}
+
 }  // namespace vorn_test

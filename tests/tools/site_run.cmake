@@ -25,10 +25,10 @@ foreach(input PART RUN_DIR PROGRAM PLUGIN BIN_DIR READER SCENARIO)
 endforeach()
 
 set(chinese_locale zh_CN.UTF-8)
-if(WINE)
-  execute_process(COMMAND locale -a OUTPUT_VARIABLE locales)
-  string(TOLOWER "${locales}" locales)
-  if(PART STREQUAL "cp936" AND NOT locales MATCHES "zh_cn\\.utf-?8")
+if(WINE AND PART STREQUAL "cp936")
+  include(${CMAKE_CURRENT_LIST_DIR}/../support/chinese_locale.cmake)
+  vorn_has_chinese_locale(has_chinese_locale)
+  if(NOT has_chinese_locale)
     message("SKIPPED: the ${chinese_locale} locale is missing, so wine cannot run in code page "
             "936; generate it (localedef -i zh_CN -f UTF-8 ${chinese_locale}, or "
             "scripts/install-deps.sh)")

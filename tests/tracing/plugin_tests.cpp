@@ -269,19 +269,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingTest, ::testing::ValuesIn(kSettingCases),
 // A tracing.ini that is no regular file reads as missing, without waiting:
 // the default real library is reached, not the one the bytes would name.
 TEST_F(TracingTest, SettingsThatAreNoRegularFileGiveTheDefault) {
-    using vorn_test::NonRegularFile;
     if (vorn_test::nonRegularFileKinds().empty())
         GTEST_SKIP() << "no FIFO, socket or terminal here";
     installRealReader(kDefaultRealName, "port = 1001\n");
-    for (vorn_test::NonRegularFileKind kind : vorn_test::nonRegularFileKinds()) {
-        SCOPED_TRACE(vorn_test::nonRegularFileName(kind));
-        const NonRegularFile settings(kind, workspace.deviceDirectory() / "tracing.ini",
-                                      "[trace]\nlibrary=absent.dll\n");
+    const auto settings = workspace.deviceDirectory() / "tracing.ini";
+    vorn_test::forEachNonRegularFile(settings, "[trace]\nlibrary=absent.dll\n", [&] {
         EXPECT_TRUE(plugin().device().initialize());
         EXPECT_EQ(tracingTrace().back(), "VRN_Init(1001,115200) = 1");
         // The settings are read once per load of the tracing library.
         unloadPlugin();
-    }
+    });
 }
 
 // --- unloading ------------------------------------------------------------------
