@@ -12,7 +12,8 @@ namespace vorn {
 namespace {
 
 constexpr const char* kCardNumberFormat = "%010u";
-constexpr const char* kPhotoNameFormat = "img\\P%s.bmp";
+constexpr const char* kPhotoNamePrefix = "img\\P";
+constexpr const char* kPhotoNameSuffix = ".bmp";
 constexpr const char* kValiditySeparator = "-";
 constexpr char kPathCharReplacement = '_';
 constexpr std::size_t kEmNumberOffset = 1;
@@ -101,22 +102,58 @@ constexpr std::size_t kBitmapSignatureSize = 2;
 // Only a regular file that starts as a bitmap is moved: the vendor's path may
 // name a folder, the configuration or any other file of the site. Why the
 // file is not moved, for the log; null when it is a bitmap.
+// A link is refused as itself: moved, it would put a link to a file outside
+// the site into img.
 const char* notABitmapFile(const std::string& path) {
     if (path.empty()) return "no source";
     const std::optional<std::string> prefix =
-        platform::regularFilePrefix(path, kBitmapSignatureSize);
-    if (!prefix) return "no such file";
+        platform::regularFilePrefix(path, kBitmapSignatureSize, platform::Links::Refuse);
+    if (!prefix) return platform::regularFilePrefix(path, 0) ? "a link" : "no such file";
     return *prefix == kBitmapSignature ? nullptr : "not a bitmap";
+}
+
+constexpr char kMask = '*';
+// An 18- or 15-character identity number keeps its region and its last two
+// characters in the log: enough to tell reads apart, not to tell whose.
+constexpr std::size_t kShortestPartlyShown = 15;
+constexpr std::size_t kShownAtStart = 6;
+constexpr std::size_t kShownAtEnd = 2;
+
+// The photo name as the log writes it, the identity number masked, one "*"
+// for each character.
+std::string loggedPhotoName(const std::string& name) {
+    const std::size_t prefix = std::strlen(kPhotoNamePrefix);
+    const std::size_t suffix = std::strlen(kPhotoNameSuffix);
+    const std::string number = name.substr(prefix, name.size() - prefix - suffix);
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < number.size(); i += platform::cp936::characterLength(number, i)) {
+        starts.push_back(i);
+    }
+    const bool partly = starts.size() >= kShortestPartlyShown;
+    const std::size_t maskFrom = partly ? kShownAtStart : 0;
+    const std::size_t maskTo = partly ? starts.size() - kShownAtEnd : starts.size();
+    std::string masked = name.substr(0, prefix);
+    for (std::size_t c = 0; c < starts.size(); ++c) {
+        const std::size_t end = c + 1 < starts.size() ? starts[c + 1] : number.size();
+        if (c >= maskFrom && c < maskTo) {
+            masked += kMask;
+        } else {
+            masked.append(number, starts[c], end - starts[c]);
+        }
+    }
+    return masked + name.substr(name.size() - suffix);
 }
 
 // The host's answer is logged as it is; whether the move happened is told by
 // the source, which a refused move leaves in place. Looked at only for the log.
 void noteMove(const std::string& source, const std::string& name, int result) {
-    if (log::on(log::Level::Failures) && platform::regularFilePrefix(source, 0)) {
-        log::note(log::Level::Failures, "photo-not-moved", "name", name, "reason", "move refused",
-                  "result", result);
+    if (!log::on(log::Level::Failures)) return;
+    if (platform::regularFilePrefix(source, 0)) {
+        log::note(log::Level::Failures, "photo-not-moved", "name", loggedPhotoName(name), "reason",
+                  "move refused", "result", result);
     } else {
-        log::note(log::Level::Decisions, "photo-moved", "name", name, "result", result);
+        log::note(log::Level::Decisions, "photo-moved", "name", loggedPhotoName(name), "result",
+                  result);
     }
 }
 
@@ -191,31 +228,37 @@ std::string safeFileNamePart(const std::string& text) {
 
 std::string photoFileName(const std::string& identityNumber) {
     std::string number = safeFileNamePart(identityNumber);
-    std::string name = formatString(kPhotoNameFormat, number.c_str());
+    std::string name = kPhotoNamePrefix + number + kPhotoNameSuffix;
     // A number that makes a device name ("RN" gives PRN) loses its first
     // character as a refused one does, so the name is a plain file again.
     if (namesADevice(name) && !number.empty()) {
         number[0] = kPathCharReplacement;
-        name = formatString(kPhotoNameFormat, number.c_str());
+        name = kPhotoNamePrefix + number + kPhotoNameSuffix;
     }
     return name;
 }
 
-void handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
-                   const IdCardRecord& record) {
+std::string handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
+                          const IdCardRecord& record) {
     const std::string name = photoFileName(identityNumber);
     headFileName.set(name);
     const std::string source = fieldText(record, vendor::id_field::kPhotoPath);
     // A failed or refused move is ignored: the vendor's file stays where it is.
     if (const char* reason = notABitmapFile(source)) {
-        log::note(log::Level::Failures, "photo-not-moved", "name", name, "reason", reason);
-        return;
+        if (log::on(log::Level::Failures)) {
+            log::note(log::Level::Failures, "photo-not-moved", "name", loggedPhotoName(name),
+                      "reason", reason);
+        }
+        return name;
     }
     noteMove(source, name, kelMoveFile(source, name, true));
+    return name;
 }
 
-void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields) {
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
+                    const std::string& photoName) {
     ReadEventOrigin sent = origin;
+    const OwnReadEvent inside(photoName);
     CEventManager::Instance()->notify(kReadEvent, reinterpret_cast<std::intptr_t>(&sent), &fields);
 }
 
