@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
+#include "held_open_file.h"
 #include "host/services.h"
 #include "log_lines.h"
 #include "non_regular_files.h"
@@ -426,6 +427,58 @@ TEST_F(LogTest, AFullFileThatCannotBeKeptStartsAgainEmptyAndSaysSo) {
     EXPECT_EQ(lines[0].kind, "log-emptied");
     EXPECT_EQ(lines[1].kind, "log-started");
 }
+
+// A tail that shares reading and writing but not deletion: the full file
+// cannot be renamed, and its lines are kept by a copy.
+TEST_F(LogTest, AFullFileHeldOpenByAnotherProgramKeepsItsLinesAsThePreviousOne) {
+    const std::string full = std::string(vorn::log::kFileCap - 30, 'x') + "\r\n";
+    writeFile(logFile(), full);
+    workspace.writeConfig(logConfig(1));
+    {
+        const HeldOpenFile tail(logFile());
+        ASSERT_TRUE(tail.held());
+        ASSERT_TRUE(device().initialize());
+        device().terminate();
+    }
+    EXPECT_EQ(readFile(previousFile()), full);
+    const std::vector<LogLine> lines = logLines(logFile());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().kind, "log-stopped");
+    EXPECT_LE(fs::file_size(logFile()), vorn::log::kFileCap);
+}
+
+// A link under either name of the log points out of the device folder: the
+// file it names is never written. The log then goes without a file, or,
+// at the previous name, the link is replaced.
+class LinkedLogTest : public LogTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LinkedLogTest, NeverWritesThroughALink) {
+    const fs::path outside = workspace.root() / "outside.txt";
+    writeFile(outside, "site data\r\n");
+    const fs::path name = workspace.deviceDirectory() / GetParam();
+    std::error_code noLinks;
+    fs::create_symlink(outside, name, noLinks);
+    if (noLinks) GTEST_SKIP() << "no symbolic links here";
+    // A full log, so that the previous name is used.
+    if (name == previousFile()) writeFile(logFile(), std::string(vorn::log::kFileCap - 10, 'x'));
+    workspace.writeConfig(logConfig(3));
+    workspace.writeScenario("port = 1001\n" + std::string(kIdentityScenario));
+
+    ASSERT_TRUE(device().initialize());
+    EXPECT_TRUE(readCard(kId));
+    device().terminate();
+
+    EXPECT_EQ(readFile(outside), "site data\r\n");
+    if (name == logFile()) EXPECT_TRUE(fs::is_symlink(logFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LinkedLogTest,
+                         ::testing::Values(vorn::log::kFileName, vorn::log::kPreviousFileName),
+                         [](const auto& info) {
+                             return std::string(info.param == std::string(vorn::log::kFileName)
+                                                    ? "Log"
+                                                    : "PreviousLog");
+                         });
 
 // --- a log that cannot be written ------------------------------------------------
 
