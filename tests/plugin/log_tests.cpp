@@ -469,7 +469,9 @@ TEST_P(LinkedLogTest, NeverWritesThroughALink) {
     device().terminate();
 
     EXPECT_EQ(readFile(outside), "site data\r\n");
-    if (name == logFile()) EXPECT_TRUE(fs::is_symlink(logFile()));
+    if (name == logFile()) {
+        EXPECT_TRUE(fs::is_symlink(logFile()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LinkedLogTest,
