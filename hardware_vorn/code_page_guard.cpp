@@ -5,7 +5,8 @@
 namespace {
 
 constexpr char kSample[] = "加";  // GBK BC D3; UTF-8 would be E5 8A A0
-constexpr bool isCodePage936 = sizeof kSample == 3 && kSample[0] == '\xBC' && kSample[1] == '\xD3';
+constexpr bool isCodePage936 =
+    sizeof kSample == 3 && kSample[0] == '\xBC' && kSample[1] == '\xD3';
 
 static_assert(isCodePage936,
               "texts are not code page 936: compile with a GBK execution character set "
