@@ -119,8 +119,21 @@ constexpr std::size_t kShortestPartlyShown = 15;
 constexpr std::size_t kShownAtStart = 6;
 constexpr std::size_t kShownAtEnd = 2;
 
-// The photo name as the log writes it, the identity number masked, one "*"
-// for each character.
+// The host's answer is logged as it is; whether the move happened is told by
+// the source, which a refused move leaves in place. Looked at only for the log.
+void noteMove(const std::string& source, const std::string& name, int result) {
+    if (!log::on(log::Level::Failures)) return;
+    if (platform::regularFilePrefix(source, 0)) {
+        log::note(log::Level::Failures, "photo-not-moved", "name", loggedPhotoName(name), "reason",
+                  "move refused", "result", result);
+    } else {
+        log::note(log::Level::Decisions, "photo-moved", "name", loggedPhotoName(name), "result",
+                  result);
+    }
+}
+
+}  // namespace
+
 std::string loggedPhotoName(const std::string& name) {
     const std::size_t prefix = std::strlen(kPhotoNamePrefix);
     const std::size_t suffix = std::strlen(kPhotoNameSuffix);
@@ -143,21 +156,6 @@ std::string loggedPhotoName(const std::string& name) {
     }
     return masked + name.substr(name.size() - suffix);
 }
-
-// The host's answer is logged as it is; whether the move happened is told by
-// the source, which a refused move leaves in place. Looked at only for the log.
-void noteMove(const std::string& source, const std::string& name, int result) {
-    if (!log::on(log::Level::Failures)) return;
-    if (platform::regularFilePrefix(source, 0)) {
-        log::note(log::Level::Failures, "photo-not-moved", "name", loggedPhotoName(name), "reason",
-                  "move refused", "result", result);
-    } else {
-        log::note(log::Level::Decisions, "photo-moved", "name", loggedPhotoName(name), "result",
-                  result);
-    }
-}
-
-}  // namespace
 
 std::string emCardNumber(const CardLookupBuffer& buffer) {
     std::uint32_t networkOrder = 0;

@@ -66,6 +66,10 @@ std::string safeFileNamePart(const std::string& text);
 // "img\P<number>.bmp", always one valid file name directly inside img that
 // Windows does not take for a device.
 std::string photoFileName(const std::string& identityNumber);
+// A photo name as the log writes it: the identity number masked, one "*"
+// for each code page 936 character; a number of 15 characters or more keeps
+// its first six and its last two.
+std::string loggedPhotoName(const std::string& photoName);
 // Records the photo name as the head file name and moves the vendor's
 // photo there, when the vendor's path names a regular bitmap file (not a
 // link). The name comes from this read's identity number; it is returned.
