@@ -238,7 +238,7 @@ std::string photoFileName(const std::string& identityNumber) {
 
 std::string handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
                           const IdCardRecord& record) {
-    const std::string name = photoFileName(identityNumber);
+    std::string name = photoFileName(identityNumber);
     headFileName.set(name);
     const std::string source = fieldText(record, vendor::id_field::kPhotoPath);
     // A failed or refused move is ignored: the vendor's file stays where it is.
