@@ -12,8 +12,8 @@ namespace vorn {
 namespace {
 
 constexpr const char* kCardNumberFormat = "%010u";
-constexpr const char* kPhotoNamePrefix = "img\\P";
-constexpr const char* kPhotoNameSuffix = ".bmp";
+constexpr const char* kPhotoNameFormat = "img\\P%s.bmp";
+constexpr const char* kPhotoNumberPlace = "%s";
 constexpr const char* kValiditySeparator = "-";
 constexpr char kPathCharReplacement = '_';
 constexpr std::size_t kEmNumberOffset = 1;
@@ -100,10 +100,9 @@ constexpr const char* kBitmapSignature = "BM";
 constexpr std::size_t kBitmapSignatureSize = 2;
 
 // Only a regular file that starts as a bitmap is moved: the vendor's path may
-// name a folder, the configuration or any other file of the site. Why the
+// name a folder, the configuration or any other file of the site, or a link,
+// which moved would put a link to a file outside the site into img. Why the
 // file is not moved, for the log; null when it is a bitmap.
-// A link is refused as itself: moved, it would put a link to a file outside
-// the site into img.
 const char* notABitmapFile(const std::string& path) {
     if (path.empty()) return "no source";
     const std::optional<std::string> prefix =
@@ -113,8 +112,9 @@ const char* notABitmapFile(const std::string& path) {
 }
 
 constexpr char kMask = '*';
-// An 18- or 15-character identity number keeps its region and its last two
-// characters in the log: enough to tell reads apart, not to tell whose.
+// An identity number (18 characters, or 15 on the oldest cards) keeps its
+// region and its last two characters in the log: enough to tell reads
+// apart, not to tell whose.
 constexpr std::size_t kShortestPartlyShown = 15;
 constexpr std::size_t kShownAtStart = 6;
 constexpr std::size_t kShownAtEnd = 2;
@@ -135,8 +135,10 @@ void noteMove(const std::string& source, const std::string& name, int result) {
 }  // namespace
 
 std::string loggedPhotoName(const std::string& name) {
-    const std::size_t prefix = std::strlen(kPhotoNamePrefix);
-    const std::size_t suffix = std::strlen(kPhotoNameSuffix);
+    // The number stands where the name's format places it.
+    const std::string format = kPhotoNameFormat;
+    const std::size_t prefix = format.find(kPhotoNumberPlace);
+    const std::size_t suffix = format.size() - prefix - std::strlen(kPhotoNumberPlace);
     const std::string number = name.substr(prefix, name.size() - prefix - suffix);
     std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < number.size(); i += platform::cp936::characterLength(number, i)) {
@@ -226,12 +228,12 @@ std::string safeFileNamePart(const std::string& text) {
 
 std::string photoFileName(const std::string& identityNumber) {
     std::string number = safeFileNamePart(identityNumber);
-    std::string name = kPhotoNamePrefix + number + kPhotoNameSuffix;
+    std::string name = formatString(kPhotoNameFormat, number.c_str());
     // A number that makes a device name ("RN" gives PRN) loses its first
     // character as a refused one does, so the name is a plain file again.
     if (namesADevice(name) && !number.empty()) {
         number[0] = kPathCharReplacement;
-        name = kPhotoNamePrefix + number + kPhotoNameSuffix;
+        name = formatString(kPhotoNameFormat, number.c_str());
     }
     return name;
 }
