@@ -1,6 +1,6 @@
 // Windows implementation of the platform core: LoadLibraryA, Sleep,
 // MoveFileExA (with a copy across volumes), ReadFile, ntohl, and for the log
-// CreateFileA, WriteFile, GetLocalTime and GetCurrentThreadId.
+// CreateFileA, WriteFile, SetEndOfFile, GetLocalTime and GetCurrentThreadId.
 // winsock2.h must come before windows.h.
 // clang-format off
 #include <winsock2.h>
