@@ -74,8 +74,19 @@ function(vorn_code_page_936_texts)
   string(CONCAT body "// \"加\": the code page guard checks that the texts are code page 936.\n"
            "inline constexpr char kEncodingSample[] = ${sample};\n")
   set(names "")
-  file(STRINGS ${table} lines ENCODING UTF-8)
-  foreach(line IN LISTS lines)
+  # Line by line as a plain string: a list would take ";" and "\" apart.
+  file(READ ${table} rest)
+  while(NOT rest STREQUAL "")
+    string(FIND "${rest}" "\n" end)
+    if(end EQUAL -1)
+      set(line "${rest}")
+      set(rest "")
+    else()
+      string(SUBSTRING "${rest}" 0 ${end} line)
+      math(EXPR end "${end} + 1")
+      string(SUBSTRING "${rest}" ${end} -1 rest)
+    endif()
+    string(REGEX REPLACE "\r$" "" line "${line}")  # a table checked out with CRLF
     if(line MATCHES "^[ \t]*(#|$)")
       continue()
     endif()
@@ -89,9 +100,9 @@ function(vorn_code_page_936_texts)
     endif()
     list(APPEND names ${name})
     vorn_encoded_literal("${text}" ${arg_ENCODING} ${work_file} literal)
-    # Quoted, so that a text ending in "\\" does not continue the comment.
+    # Quoted, so that a text ending in a backslash does not continue the comment.
     string(APPEND body "\n// \"${text}\"\ninline constexpr char k${name}[] = ${literal};\n")
-  endforeach()
+  endwhile()
 
   set(content "// Generated from ${table_name} by cmake/CodePage936Texts.cmake.\n")
   string(APPEND content "// Edit the table. The texts as ${arg_ENCODING} bytes, whatever the\n"
