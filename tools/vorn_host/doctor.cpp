@@ -19,7 +19,7 @@
 #include "readers/tracing/mark.h"
 #include "readers/tracing/settings.h"
 #include "tools/vorn_host/doctor_checks.h"
-#include "tools/vorn_host/library_file.h"
+#include "tools/vorn_host/module_file/module_kind.h"
 #include "tools/vorn_host/plugin_session.h"
 #include "tools/vorn_host/port_scan.h"
 #include "vendor/vrn_api.h"
@@ -27,6 +27,13 @@
 namespace vorn_host {
 
 namespace {
+
+using module_file::declaredFileSize;
+using module_file::describeModule;
+using module_file::kModuleHeaderBytes;
+using module_file::loadableBeside;
+using module_file::ModuleKind;
+using module_file::moduleKindOf;
 
 constexpr const char* kWriteProbe = "vorn-doctor.tmp";
 constexpr const char* kDefaultSource = "default";

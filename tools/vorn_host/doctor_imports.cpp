@@ -3,11 +3,14 @@
 #include "platform/library_search.h"
 #include "platform/platform.h"
 #include "tools/vorn_host/doctor_checks.h"
-#include "tools/vorn_host/library_imports.h"
+#include "tools/vorn_host/module_file/module_imports.h"
 
 namespace vorn_host {
 
 namespace {
+
+using module_file::ModuleImports;
+using module_file::moduleImports;
 
 std::string wholeFile(const std::string& path) {
     return platform::regularFileContent(path).value_or("");

@@ -1,7 +1,7 @@
 // Reading a module file's bytes: little-endian fields at an offset, checked
 // against the bytes there are, and where a PE file's headers start. Shared by
-// the header reader (library_file.cpp) and the import reader
-// (library_imports.cpp).
+// the header reader (module_kind.cpp) and the import reader
+// (module_imports.cpp).
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace vorn_host::module_bytes {
+namespace module_file::bytes {
 
 // DOS header, then the PE signature at the offset stored at 0x3C.
 constexpr std::size_t kPeOffsetField = 0x3C;
@@ -89,4 +89,4 @@ inline std::uint64_t elfWord(const std::string& bytes, const ElfLayout& layout, 
     return layout.wide ? read64(bytes, at) : read32(bytes, at);
 }
 
-}  // namespace vorn_host::module_bytes
+}  // namespace module_file::bytes

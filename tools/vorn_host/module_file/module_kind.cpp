@@ -1,16 +1,16 @@
-#include "tools/vorn_host/library_file.h"
+#include "tools/vorn_host/module_file/module_kind.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
-#include "tools/vorn_host/module_bytes.h"
+#include "tools/vorn_host/module_file/module_bytes.h"
 
-namespace vorn_host {
+namespace module_file {
 
 namespace {
 
-using namespace module_bytes;
+using namespace bytes;
 
 constexpr std::uint16_t kPeDllFlag = 0x2000;
 
@@ -144,4 +144,4 @@ bool loadableBeside(const ModuleKind& library, const ModuleKind& running) {
            library.machine == running.machine;
 }
 
-}  // namespace vorn_host
+}  // namespace module_file

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vorn_host {
+namespace module_file {
 
 struct ModuleImports {
     std::vector<std::string> libraries;  // as the file names them, in its order
@@ -21,4 +21,4 @@ struct ModuleImports {
 // little-endian ELF file, or its tables point outside the bytes.
 std::optional<ModuleImports> moduleImports(const std::string& bytes);
 
-}  // namespace vorn_host
+}  // namespace module_file

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace vorn_host {
+namespace module_file {
 
 enum class ModuleFormat { Empty, Windows, Elf, Other };
 
@@ -34,4 +34,4 @@ std::string describeModule(const ModuleKind& kind);
 // machine as the module that is running.
 bool loadableBeside(const ModuleKind& library, const ModuleKind& running);
 
-}  // namespace vorn_host
+}  // namespace module_file

@@ -1,15 +1,15 @@
-#include "tools/vorn_host/library_imports.h"
+#include "tools/vorn_host/module_file/module_imports.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "tools/vorn_host/module_bytes.h"
+#include "tools/vorn_host/module_file/module_bytes.h"
 
-namespace vorn_host {
+namespace module_file {
 
 namespace {
 
-using namespace module_bytes;
+using namespace bytes;
 
 // Enough for any real library; ends a walk through a spoilt table.
 constexpr std::size_t kMostEntries = 4096;
@@ -173,4 +173,4 @@ std::optional<ModuleImports> moduleImports(const std::string& bytes) {
     return std::nullopt;
 }
 
-}  // namespace vorn_host
+}  // namespace module_file
