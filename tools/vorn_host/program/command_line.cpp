@@ -1,4 +1,4 @@
-#include "tools/vorn_host/options.h"
+#include "tools/vorn_host/program/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -6,14 +6,14 @@
 #include <iomanip>
 #include <sstream>
 
-#include "tools/vorn_host/commands.h"
-#include "tools/vorn_host/exit_codes.h"
+#include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/output/labels.h"
+#include "tools/vorn_host/program/exit_codes.h"
 
 namespace vorn_host {
 
 namespace {
 
-constexpr const char* kProgram = "vorn-host";
 constexpr int kLongestInterval = 3600 * 1000;
 constexpr int kHelpColumn = 30;
 constexpr int kStatusColumn = 5;
@@ -250,29 +250,6 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (!line.dataText.empty()) o.data = parseBlockData(line.dataText).value_or(o.data);
     if (o.command.empty() && !o.version) parsed.error = "no command given";
     return parsed;
-}
-
-const std::vector<CardTypeName>& cardTypeNames() {
-    static const std::vector<CardTypeName> names = {
-        {"em", HW_CARD_EM, "EM card"},
-        {"mifare", HW_CARD_MIFARE, "Mifare card"},
-        {"id", HW_CARD_ID_2ND, "identity card"},
-    };
-    return names;
-}
-
-std::optional<HW_CARD_TYPE> cardTypeFromText(const std::string& text) {
-    for (const CardTypeName& name : cardTypeNames()) {
-        if (text == name.name || text == std::to_string(name.type)) return name.type;
-    }
-    return std::nullopt;
-}
-
-std::string cardTypeLabel(HW_CARD_TYPE type) {
-    for (const CardTypeName& name : cardTypeNames()) {
-        if (name.type == type) return name.label;
-    }
-    return "card type " + std::to_string(type);
 }
 
 std::optional<std::vector<std::uint8_t>> parseBlockData(const std::string& hex) {

@@ -1,15 +1,11 @@
-// The doctor's checks of the site's files: their shape, config.ini's
-// encoding, the root folder above, a setting's example.
-#include <algorithm>
-#include <cstring>
+// config.ini saved in an encoding other than ANSI, and the settings the
+// host loses to it.
 #include <optional>
 
 #include "hardware_vorn/connection/reader_settings.h"
 #include "host/ini_file.h"
-#include "platform/platform.h"
 #include "platform/tooling.h"
-#include "tools/vorn_host/doctor_checks.h"
-#include "tools/vorn_host/plugin_session.h"
+#include "tools/vorn_host/doctor/config_text.h"
 
 namespace vorn_host {
 
@@ -19,15 +15,6 @@ constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LeMark[] = "\xFF\xFE";
 constexpr char kUtf16BeMark[] = "\xFE\xFF";
 constexpr std::size_t kLostShown = 3;
-// Both separators: Windows takes "/" as well as "\".
-constexpr const char* kSeparators = "/\\";
-
-// The platform's split walks the path by characters of the system's code
-// page, where a trail byte may be "\"; it gives a name in the root folder
-// ("/x") no folder at all.
-bool startsWithSeparator(const std::string& path) {
-    return !path.empty() && std::strchr(kSeparators, path[0]) != nullptr;
-}
 
 struct Encoding {
     const char* mark;
@@ -128,49 +115,7 @@ std::string listed(const std::vector<std::string>& items, std::size_t most) {
     return text;
 }
 
-bool isPlainNumber(const std::string& text) {
-    const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return text.size() > digits && text.size() - digits <= 10 &&
-           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
-
-std::string shapeOf(const std::string& path) {
-    switch (platform::pathKind(path)) {
-        case platform::PathKind::Missing:
-            return "";
-        case platform::PathKind::File:
-            return "a file";
-        case platform::PathKind::Folder:
-            return "a folder";
-        case platform::PathKind::Fifo:
-            return "a FIFO (named pipe)";
-        case platform::PathKind::Other:
-            break;
-    }
-    return "a device or socket";
-}
-
-bool isRegularFile(const std::string& path) { return platform::fileExists(path); }
-
-std::string shown(const std::string& systemPath) { return platform::systemToUtf8(systemPath); }
-
-std::string folderOfPath(const std::string& path) {
-    const std::string folder = platform::parentFolder(path);
-    return folder.empty() && startsWithSeparator(path) ? path.substr(0, 1) : folder;
-}
-
-std::string fileNameOf(const std::string& path) {
-    const std::string folder = platform::parentFolder(path);
-    if (!folder.empty()) return path.substr(folder.size() + 1);
-    return startsWithSeparator(path) ? path.substr(1) : path;
-}
-
-std::string inFolder(const std::string& folder, const std::string& name) {
-    return platform::joinPath(folder, name);
-}
 
 bool isAnsiText(const std::string& text) { return encodingOf(text) == nullptr; }
 
@@ -197,24 +142,6 @@ std::vector<DoctorLine> configEncodingLines(const std::string& check, const std:
     return {{check, Verdict::Warn,
              saved + ": no setting is lost, but Chinese text in it reads as other characters",
              advice}};
-}
-
-std::string rootAbove(const std::string& deviceFolder) {
-    const std::string above = folderOfPath(platform::currentDirectory());
-    if (above.empty()) return {};
-    // hardware\<folder>\ itself, or at least hardware\ with other devices.
-    const std::string device = platform::nativePath(deviceFolder);
-    const bool holds = platform::directoryExists(inFolder(above, device)) ||
-                       platform::directoryExists(inFolder(above, folderOfPath(device)));
-    return holds ? above : std::string();
-}
-
-std::string exampleValue(const std::string& written, std::int64_t defaultValue) {
-    std::string text = written.substr(0, written.find_first_of(";#"));
-    text.erase(std::remove_if(text.begin(), text.end(),
-                              [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '_'; }),
-               text.end());
-    return isPlainNumber(text) ? text : std::to_string(defaultValue);
 }
 
 }  // namespace vorn_host

@@ -1,14 +1,14 @@
-#include "tools/vorn_host/port_scan.h"
-
-#include <nlohmann/json.hpp>
-
+// vorn-host ports: the site's vendor library asked on every port of the
+// reader's search, in its order, at the configured baud; each port that
+// answers is closed again at once.
 #include "hardware_vorn/connection/port_discovery.h"
 #include "hardware_vorn/connection/reader_settings.h"
 #include "platform/console.h"
 #include "platform/library_probe.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
-#include "tools/vorn_host/plugin_session.h"
+#include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/host/site.h"
 #include "vendor/vrn_api.h"
 
 namespace vorn_host {
@@ -68,17 +68,6 @@ class ScanLibrary {
 
 }  // namespace
 
-std::string portName(int port) {
-    if (port >= vorn::kFirstUsbPort && port <= vorn::kLastUsbPort) {
-        return "USB port " + std::to_string(port - vorn::kFirstUsbPort + 1) + " (" +
-               std::to_string(port) + ")";
-    }
-    if (port >= vorn::kFirstComPort && port <= vorn::kLastComPort) {
-        return "COM" + std::to_string(port);
-    }
-    return "port " + std::to_string(port);
-}
-
 ExitCode runPorts(Session& s) {
     FolderChange folder;
     if (std::string reason = setUpHost(s.options, folder); !reason.empty()) {
@@ -86,13 +75,14 @@ ExitCode runPorts(Session& s) {
         return ExitCode::InitFailed;
     }
     const std::string device = deviceFolderPath(s.options.folder);
+    const std::string path = absoluteHostPath(device + "\\" + kVendorLibrary);
     PortScan scan;
-    scan.library = absoluteHostPath(device + "\\" + kVendorLibrary);
+    scan.library = platform::systemToUtf8(path);
     // Read as the reader reads it, so the scan asks at the same baud.
     scan.baud =
         static_cast<std::int32_t>(vorn::readSetting(vorn::kComBaud, device + "\\" + kConfigFile));
-    const ScanLibrary library(scan.library);
-    if (std::string problem = library.problem(scan.library); !problem.empty()) {
+    const ScanLibrary library(path);
+    if (std::string problem = library.problem(path); !problem.empty()) {
         s.output.failure(kCommand, problem);
         return ExitCode::InitFailed;
     }
@@ -104,45 +94,6 @@ ExitCode runPorts(Session& s) {
     s.output.ports(scan);
     if (scan.interrupted) return ExitCode::Interrupted;
     return scan.answered().empty() ? ExitCode::InitFailed : ExitCode::Ok;
-}
-
-std::vector<int> PortScan::answered() const {
-    std::vector<int> found;
-    for (const PortTried& p : ports) {
-        if (p.answered) found.push_back(p.port);
-    }
-    return found;
-}
-
-// Output's lines for the scan, beside the command that makes them.
-void Output::ports(const PortScan& scan) {
-    const std::vector<int> answered = scan.answered();
-    if (json_) {
-        nlohmann::ordered_json object;
-        object["command"] = kCommand;
-        object["ok"] = !answered.empty();
-        object["library"] = platform::systemToUtf8(scan.library);
-        object["baud"] = scan.baud;
-        nlohmann::ordered_json ports = nlohmann::ordered_json::array();
-        for (const PortTried& p : scan.ports) {
-            ports.push_back(
-                {{"port", p.port}, {"name", portName(p.port)}, {"answered", p.answered}});
-        }
-        object["ports"] = ports;
-        object["answered"] = answered;
-        printReply(object, scan.interrupted);
-        return;
-    }
-    out_ << "ports: " << platform::systemToUtf8(scan.library) << " at " << scan.baud
-         << " baud (ComBaud)\n";
-    for (const PortTried& p : scan.ports) {
-        out_ << portName(p.port) << ": " << (p.answered ? "answered, closed again" : "no answer")
-             << "\n";
-    }
-    std::string names;
-    for (int port : answered) names += (names.empty() ? ": " : ", ") + portName(port);
-    out_ << "ports: " << answered.size() << " of " << scan.ports.size() << " answered" << names
-         << (scan.interrupted ? ", interrupted" : "") << "\n";
 }
 
 }  // namespace vorn_host

@@ -1,8 +1,10 @@
 // The doctor's check of what a library imports: each library it needs that
 // the system loader will not find where it looks.
+#include "tools/vorn_host/doctor/imports.h"
+
 #include "platform/library_search.h"
 #include "platform/platform.h"
-#include "tools/vorn_host/doctor_checks.h"
+#include "tools/vorn_host/doctor/site_files.h"
 #include "tools/vorn_host/module_file/module_imports.h"
 
 namespace vorn_host {
@@ -11,10 +13,6 @@ namespace {
 
 using module_file::ModuleImports;
 using module_file::moduleImports;
-
-std::string wholeFile(const std::string& path) {
-    return platform::regularFileContent(path).value_or("");
-}
 
 bool foundIn(const std::vector<platform::SearchFolder>& folders, const std::string& name) {
     if (platform::loaderHasAlready(name)) return true;
@@ -43,7 +41,7 @@ std::string placesSearched(const std::vector<platform::SearchFolder>& folders) {
 }  // namespace
 
 std::vector<DoctorLine> importLines(const std::string& check, const std::string& path) {
-    const std::optional<ModuleImports> imports = moduleImports(wholeFile(path));
+    const std::optional<ModuleImports> imports = moduleImports(readWholeFile(path).value_or(""));
     if (!imports) {
         return {{check, Verdict::Warn, "its import table cannot be read",
                  "copy it again from the maker's package"}};

@@ -1,4 +1,4 @@
-#include "tools/vorn_host/message_codes.h"
+#include "tools/vorn_host/host/message_codes.h"
 
 #include "hardware_vorn/messages.h"
 

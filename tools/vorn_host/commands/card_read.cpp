@@ -1,18 +1,14 @@
-#include "tools/vorn_host/commands.h"
-
+// vorn-host read and poll: the tries, --repeat and --watch around them, and
+// why an identity card's photo is not in place.
 #include <algorithm>
-#include <climits>
 #include <functional>
 
-#include "hardware_vorn/CCardAccessor_VORN.h"
 #include "host/seams.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
-#include "readers/trace_line/trace_line.h"
-#include "tools/vorn_host/doctor.h"
-#include "tools/vorn_host/plugin_session.h"
-#include "tools/vorn_host/port_scan.h"
+#include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/host/site.h"
 
 namespace vorn_host {
 
@@ -22,8 +18,6 @@ constexpr int kCardNumberBlock = -1;
 constexpr int kIcSuccess = 0;
 // Both a number card and an identity card give their number in this field.
 constexpr std::size_t kNumberField = 4;
-constexpr int kFunctionsShown = 16;
-constexpr std::uint8_t kWriteSector = 0;
 // Pauses between tries are slept in slices, so an interrupt ends them soon.
 constexpr int kPauseSliceMs = 100;
 
@@ -32,11 +26,6 @@ std::vector<std::string> toUtf8(const std::vector<std::string>& texts) {
     converted.reserve(texts.size());
     for (const std::string& text : texts) converted.push_back(platform::cp936ToUtf8(text));
     return converted;
-}
-
-// The written bytes as the reader's trace shows them.
-std::string hexText(const std::vector<std::uint8_t>& bytes) {
-    return simulated::hexBytes(bytes.data(), bytes.size());
 }
 
 void pause(int milliseconds) {
@@ -60,7 +49,7 @@ class Progress {
     }
 
   private:
-    Output& output_;
+    Printer& output_;
     bool shown_;
 };
 
@@ -183,33 +172,7 @@ ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, i
     return ExitCode::Interrupted;
 }
 
-// The reader's own name operation belongs to its class: the device base
-// answers the host's generic name. The table call needs no import from the
-// plug-in, so the program still loads it at run time only.
-std::string readerDisplayName(IHardware& device) {
-    return static_cast<CCardAccessor_VORN&>(device).getHardwareName();
-}
-
-// --- handlers ---------------------------------------------------------------
-
-ExitCode runInfo(Session& s) {
-    DeviceInfo info;
-    IHardware& device = *s.device;
-    info.readerType = device.getHardwareType();
-    info.name = platform::cp936ToUtf8(readerDisplayName(device));
-    info.folder = platform::systemToUtf8(device.deviceFolder);  // as --folder gave it
-    info.port = device.openPort;
-    for (const auto& [type, name] : device.getSupportedCardType()) {
-        info.cardTypes.emplace_back(type, platform::cp936ToUtf8(name));
-    }
-    for (int function = 0; function < kFunctionsShown; ++function) {
-        if (device.isFunctionEnabled(static_cast<HW_FUNCTION>(function))) {
-            info.functions.push_back(function);
-        }
-    }
-    s.output.info(info);
-    return ExitCode::Ok;
-}
+}  // namespace
 
 ExitCode runRead(Session& s) {
     // While watching, no card is the usual answer: no box for it.
@@ -223,55 +186,6 @@ ExitCode runPoll(Session& s) {
     const Attempt attempt = [&s] { return attemptPoll(s); };
     if (s.options.watch) return watch(s, attempt, "poll", 0);
     return tryRepeatedly(s, attempt);
-}
-
-ExitCode runWrite(Session& s) {
-    auto* ic = dynamic_cast<ItfCardReaderIC*>(s.device);
-    BlockWrite write;
-    write.block = s.options.block;
-    std::vector<std::uint8_t> bytes = s.options.data;
-    write.data = hexText(bytes);
-    std::string text = write.data;
-    write.result = ic == nullptr
-                       ? -1
-                       : ic->write(kWriteSector, text, write.block, false, nullptr, bytes.data(),
-                                   static_cast<unsigned>(bytes.size()), nullptr);
-    s.output.blockWrite(write);
-    return write.result == kIcSuccess ? ExitCode::Ok : ExitCode::NoCard;
-}
-
-ExitCode runBeep(Session& s) {
-    BeepDone beep;
-    beep.length = s.options.beepLength;
-    beep.result = s.device->beep(beep.length);
-    s.output.beep(beep);
-    return ExitCode::Ok;
-}
-
-}  // namespace
-
-const std::vector<CommandEntry>& commandTable() {
-    static const std::vector<CommandEntry> table = {
-        {"info", "reader type, card types and enabled functions", 0, true, runInfo},
-        {"read", "typed read (readCard): number or identity card",
-         kTypeOption | kRepeatOptions | kWatchOption | kQuietOption, true, runRead},
-        {"poll", "IC read of the card number (read with block -1)", kRepeatOptions | kWatchOption,
-         true, runPoll},
-        {"write", "write one block (up to 16 bytes, zero-filled)", kBlockArguments, true, runWrite},
-        {"beep", "beep; length in the host's units (e.g. 300)", kBeepArgument, true, runBeep},
-        {"doctor", "check the site without a card: folders, settings, ThirdInOne.dll, a port", 0,
-         false, runDoctor},
-        {"ports", "try ThirdInOne.dll on every port of the search: which one answers", 0, false,
-         runPorts},
-    };
-    return table;
-}
-
-const CommandEntry* findCommand(const std::string& name) {
-    for (const CommandEntry& entry : commandTable()) {
-        if (name == entry.name) return &entry;
-    }
-    return nullptr;
 }
 
 }  // namespace vorn_host

@@ -1,20 +1,18 @@
-#include "tools/vorn_host/host_program.h"
+#include "tools/vorn_host/program/host_program.h"
 
 #include "platform/console.h"
-#include "platform/module_version.h"
 #include "platform/tooling.h"
-#include "tools/vorn_host/commands.h"
-#include "tools/vorn_host/exit_codes.h"
-#include "tools/vorn_host/options.h"
-#include "tools/vorn_host/output.h"
-#include "tools/vorn_host/plugin_session.h"
-#include "vorn_version.h"
+#include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/host/captures.h"
+#include "tools/vorn_host/host/plugin_module.h"
+#include "tools/vorn_host/output/labels.h"
+#include "tools/vorn_host/program/command_line.h"
+#include "tools/vorn_host/program/exit_codes.h"
 
 namespace vorn_host {
 
 namespace {
 
-constexpr const char* kProgram = "vorn-host";
 constexpr const char* kInterruptedReason = "interrupted";
 
 int usageError(std::ostream& err, const std::string& reason) {
@@ -25,14 +23,10 @@ int usageError(std::ostream& err, const std::string& reason) {
 }
 
 int printVersions(const Options& options, const Streams& streams) {
-    const Observations none;
-    Output output(streams.out, streams.err, options.json, none);
-    const PluginSearch search = findPlugin();
-    Versions versions{VORN_VERSION_STRING, platform::systemToUtf8(search.path), std::nullopt,
-                      search.problem};
-    if (search.problem.empty()) versions.pluginVersion = platform::moduleVersion(search.path);
-    output.versions(versions);
-    return toStatus(search.problem.empty() ? ExitCode::Ok : ExitCode::InitFailed);
+    Observations none;
+    const auto output = makePrinter(options.json, streams.out, streams.err, none);
+    Session session{nullptr, options, *output, none, streams.errIsTerminal};
+    return toStatus(runVersion(session));
 }
 
 // The reader is up: run the command, then take the reader down.
@@ -50,10 +44,10 @@ ExitCode runOnReader(Session& session, const CommandEntry& command, IHardware& d
 
 int runCommand(const Options& options, const CommandEntry& command, const Streams& streams) {
     Observations observed;
-    Output output(streams.out, streams.err, options.json, observed);
-    MessageCapture messages(output, observed);
+    const auto output = makePrinter(options.json, streams.out, streams.err, observed);
+    MessageCapture messages(*output, observed);
     EventCapture events(observed);
-    Session session{nullptr, options, output, observed, streams.errIsTerminal};
+    Session session{nullptr, options, *output, observed, streams.errIsTerminal};
     if (!command.needsReader) return toStatus(command.run(session));
     // Declared in this order so the plug-in is unloaded before the folder
     // changes back.
@@ -66,7 +60,7 @@ int runCommand(const Options& options, const CommandEntry& command, const Stream
     }
     if (!reason.empty()) {
         const bool interrupted = platform::interruptRequested();
-        output.failure(options.command, reason, interrupted);
+        output->failure(options.command, reason, interrupted);
         return toStatus(interrupted ? ExitCode::Interrupted : ExitCode::InitFailed);
     }
     session.device = plugin.device();
