@@ -74,13 +74,12 @@ ExitCode runPorts(Session& s) {
         s.output.failure(kCommand, reason);
         return ExitCode::InitFailed;
     }
-    const std::string device = deviceFolderPath(s.options.folder);
-    const std::string path = absoluteHostPath(device + "\\" + kVendorLibrary);
+    const std::string path = absoluteHostPath(vendorLibraryPath(s.options.folder));
     PortScan scan;
     scan.library = platform::systemToUtf8(path);
     // Read as the reader reads it, so the scan asks at the same baud.
-    scan.baud =
-        static_cast<std::int32_t>(vorn::readSetting(vorn::kComBaud, device + "\\" + kConfigFile));
+    scan.baud = static_cast<std::int32_t>(
+        vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
     const ScanLibrary library(path);
     if (std::string problem = library.problem(path); !problem.empty()) {
         s.output.failure(kCommand, problem);

@@ -12,10 +12,10 @@ constexpr std::size_t kLineIssuesShown = 5;
 void checkConfigLines(DoctorContext& c, const std::string& text) {
     const std::vector<std::string> issues = configLineIssues(text);
     for (std::size_t i = 0; i < issues.size() && i < kLineIssuesShown; ++i) {
-        c.add(kConfigFile, Verdict::Warn, issues[i], "");
+        c.add(configFileName(), Verdict::Warn, issues[i], "");
     }
     if (issues.size() > kLineIssuesShown) {
-        c.add(kConfigFile, Verdict::Warn,
+        c.add(configFileName(), Verdict::Warn,
               std::to_string(issues.size() - kLineIssuesShown) + " more lines like these");
     }
     if (!issues.empty()) {
@@ -32,25 +32,26 @@ void checkConfigFile(DoctorContext& c) {
     if (!shape.empty() && !isRegularFile(path)) {
         c.facts.configBlocks = shape != "a folder";
         if (c.facts.configBlocks) {
-            c.facts.notTried = "the host would open config.ini, which may wait for ever";
-            c.facts.notTriedAdvice = "mend what the config.ini line says";
+            c.facts.notTried =
+                "the host would open " + configFileName() + ", which may wait for ever";
+            c.facts.notTriedAdvice = "mend what the " + configFileName() + " line says";
         }
-        c.add(kConfigFile, c.facts.configBlocks ? Verdict::Fail : Verdict::Warn,
+        c.add(configFileName(), c.facts.configBlocks ? Verdict::Fail : Verdict::Warn,
               shown(path) + " is " + shape + ", not a file: " +
                   (c.facts.configBlocks ? "a host that opens it may wait for ever"
                                         : "every setting takes its default"),
-              "remove it and put the site's config.ini file there");
+              "remove it and put the site's " + configFileName() + " file there");
         return;
     }
     const std::optional<std::string> text = readWholeFile(path);
     if (!text) {
-        c.add(kConfigFile, Verdict::Warn,
+        c.add(configFileName(), Verdict::Warn,
               shown(path) + " not found: every setting takes its default",
-              "put the site's config.ini there if the reader needs other settings");
+              "put the site's " + configFileName() + " there if the reader needs other settings");
         return;
     }
-    c.add(kConfigFile, Verdict::Ok, shown(path));
-    c.add(configEncodingLines(kConfigFile, *text));
+    c.add(configFileName(), Verdict::Ok, shown(path));
+    c.add(configEncodingLines(configFileName(), *text));
     // A file in another encoding reads as no lines the host knows; the line
     // above says so once.
     if (isAnsiText(*text)) checkConfigLines(c, withoutByteOrderMark(*text));

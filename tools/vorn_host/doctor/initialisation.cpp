@@ -11,10 +11,11 @@ namespace vorn_host {
 
 namespace {
 
-constexpr const char* kPortsAdvice =
-    "run vorn-host ports to see which port answers at which baud; to see each call of the "
-    "host, put the tracing ThirdInOne.dll in its place (see docs/troubleshooting.md, "
-    "\"Seeing each port's answer\")";
+const std::string kPortsAdvice =
+    std::string(
+        "run vorn-host ports to see which port answers at which baud; to see each call "
+        "of the host, put the tracing ") +
+    kVendorLibrary + " in its place (see docs/troubleshooting.md, \"Seeing each port's answer\")";
 
 }  // namespace
 
@@ -44,11 +45,11 @@ void checkInitialisation(DoctorContext& c) {
     } else if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed)) {
         c.add("initialisation", Verdict::Fail, "message 130: the reader answered on no port",
               "check the reader's cable and power, and ComPort, fix and ComBaud above; " +
-                  std::string(kPortsAdvice));
+                  kPortsAdvice);
     } else if (code == vorn::messageCode(vorn::MessageId::LoadLibraryFailed)) {
         c.add("initialisation", Verdict::Fail,
-              "message 43: ThirdInOne.dll could not be bound (see above)",
-              "mend what the ThirdInOne.dll lines say");
+              std::string("message 43: ") + kVendorLibrary + " could not be bound (see above)",
+              std::string("mend what the ") + kVendorLibrary + " lines say");
     } else {
         c.add("initialisation", Verdict::Fail, reason);
     }

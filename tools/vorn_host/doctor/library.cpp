@@ -30,15 +30,14 @@ constexpr const char* kRealLibraryCheck = "real library";
 // What a library is to the site, for the lines about it.
 struct LibraryRole {
     const char* check;
-    const char* missingAdvice;
+    std::string missingAdvice;
 };
 
-constexpr LibraryRole kMakersLibrary = {
-    kVendorLibrary, "copy the reader maker's ThirdInOne.dll into the device folder"};
-constexpr LibraryRole kRealLibrary = {
-    kRealLibraryCheck,
-    "put the maker's ThirdInOne.dll there, or name where it is in tracing.ini ([trace] "
-    "library=...)"};
+const LibraryRole kMakersLibrary = {kVendorLibrary, std::string("copy the reader maker's ") +
+                                                        kVendorLibrary + " into the device folder"};
+const LibraryRole kRealLibrary = {
+    kRealLibraryCheck, std::string("put the maker's ") + kVendorLibrary +
+                           " there, or name where it is in tracing.ini ([trace] library=...)"};
 
 // The kind of module this program is: what its loader takes.
 ModuleKind runningKind() {
@@ -67,8 +66,8 @@ bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& 
         c.add(check, Verdict::Fail,
               shown(path) + " is " + describeModule(kind) + "; this host loads " +
                   describeModule(running),
-              "put the reader maker's ThirdInOne.dll for this host there: " +
-                  describeModule(running));
+              std::string("put the reader maker's ") + kVendorLibrary +
+                  " for this host there: " + describeModule(running));
         return false;
     }
     const std::optional<std::uint64_t> size = fileSize(path);
@@ -107,10 +106,9 @@ bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& 
     const std::string tracingBuild = mark != nullptr ? mark() : "";
     platform::releaseLibrary(probe.handle);
     if (!missing.empty()) {
-        c.add(
-            check, Verdict::Fail, "loads, but lacks " + missing,
-            "this is not a ThirdInOne.dll for this reader, or an old one: get the maker's current "
-            "library");
+        c.add(check, Verdict::Fail, "loads, but lacks " + missing,
+              std::string("this is not a ") + kVendorLibrary +
+                  " for this reader, or an old one: get the maker's current library");
         return false;
     }
     isTracing = mark != nullptr;
@@ -138,7 +136,7 @@ void checkRealLibrary(DoctorContext& c, const std::string& tracingPath) {
     c.facts.realMissing = !checkLibrary(c, kRealLibrary, path, again);
     if (!c.facts.realMissing && again) {
         c.add(kRealLibraryCheck, Verdict::Fail, shown(path) + " is the tracing library again",
-              "put the maker's own ThirdInOne.dll there");
+              std::string("put the maker's own ") + kVendorLibrary + " there");
         c.facts.realMissing = true;
         c.facts.notTried = "the tracing library would forward every call to itself without end";
         c.facts.notTriedAdvice = "mend what the real library lines say";
@@ -148,7 +146,7 @@ void checkRealLibrary(DoctorContext& c, const std::string& tracingPath) {
 }  // namespace
 
 void checkVendorLibrary(DoctorContext& c) {
-    const std::string path = absoluteHostPath(c.deviceFolder + "\\" + kVendorLibrary);
+    const std::string path = absoluteHostPath(vendorLibraryPath(c.options.folder));
     bool isTracing = false;
     if (checkLibrary(c, kMakersLibrary, path, isTracing) && isTracing) checkRealLibrary(c, path);
 }

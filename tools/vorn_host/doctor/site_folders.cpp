@@ -49,8 +49,8 @@ void checkDeviceFolder(DoctorContext& c) {
     }
     const std::string above = rootAbove(c.deviceFolder);
     c.add("device folder", Verdict::Fail, shown(path) + " not found",
-          above.empty() ? std::string("create it with ") + kVendorLibrary + " and " + kConfigFile +
-                              ", or name the right one with --folder"
+          above.empty() ? std::string("create it with ") + kVendorLibrary + " and " +
+                              configFileName() + ", or name the right one with --folder"
                         : "the folder above holds hardware\\: run with --root " + shown(above) +
                               " (vorn-host in the package's tools folder is one below the host "
                               "folder)");

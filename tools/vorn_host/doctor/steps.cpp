@@ -30,7 +30,7 @@ DoctorContext::DoctorContext(const HostOptions& hostOptions, const Observations&
     : options(hostOptions),
       observed(seen),
       deviceFolder(deviceFolderPath(hostOptions.folder)),
-      configPath(deviceFolder + "\\" + kConfigFile) {}
+      configPath(configFilePath(hostOptions.folder)) {}
 
 DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed) {
     FolderChange folder;

@@ -1,7 +1,9 @@
 #include "tools/vorn_host/host/site.h"
 
+#include <cstring>
 #include <filesystem>
 
+#include "host/hardware.h"
 #include "host/services.h"
 #include "host/translation.h"
 #include "platform/platform.h"
@@ -10,6 +12,8 @@
 namespace vorn_host {
 
 namespace {
+
+constexpr const char* kCurrentFolder = ".\\";
 
 // Empty when the file can be read as a translation table, else why not.
 std::string translationTableProblem(const std::string& path) {
@@ -48,10 +52,25 @@ void ensurePhotoFolder() {
 }
 
 std::string absoluteHostPath(const std::string& relative) {
-    return platform::joinPath(platform::currentDirectory(), relative);
+    // ".\" is the current folder itself.
+    const bool inCurrent = relative.rfind(kCurrentFolder, 0) == 0;
+    return platform::joinPath(platform::currentDirectory(),
+                              inCurrent ? relative.substr(std::strlen(kCurrentFolder)) : relative);
 }
 
-std::string deviceFolderPath(const std::string& folder) { return "hardware\\" + folder; }
+std::string deviceFolderPath(const std::string& folder) { return vorn::deviceFolderPath(folder); }
+
+std::string configFilePath(const std::string& folder) { return deviceConfigFilePath(folder); }
+
+std::string vendorLibraryPath(const std::string& folder) { return vorn::vendorLibraryPath(folder); }
+
+const std::string& configFileName() {
+    static const std::string name = [] {
+        const std::string path = deviceConfigFilePath("");
+        return path.substr(path.find_last_of('\\') + 1);
+    }();
+    return name;
+}
 
 std::string setUpHost(const HostOptions& options, FolderChange& folder) {
     g_systemLanguageCode = options.language;

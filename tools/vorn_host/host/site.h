@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "hardware_vorn/connection/vendor_api.h"
+
 namespace vorn_host {
 
 // The global options that set up the host (--root, --folder, --language,
@@ -42,11 +44,15 @@ void ensurePhotoFolder();
 // A relative path of the plug-in ("\" separators, code page 936) under the
 // current folder, in the system's form.
 std::string absoluteHostPath(const std::string& relative);
-// hardware\<folder>: where the device's files live.
+// The device folder, hardware\<folder>, and its files, relative to the root
+// folder: named by the plug-in's own rule (the folder, the maker's library)
+// and the host's (the configuration file), so the tool looks where they do.
 std::string deviceFolderPath(const std::string& folder);
-// The device's files in that folder.
-constexpr const char* kConfigFile = "config.ini";
-constexpr const char* kVendorLibrary = "ThirdInOne.dll";
+std::string configFilePath(const std::string& folder);
+std::string vendorLibraryPath(const std::string& folder);
+// The files' names, for the lines that name them.
+const std::string& configFileName();
+constexpr const char* kVendorLibrary = vorn::kVendorLibraryName;
 
 // Language, translation table and root folder; the reason when one fails
 // (UTF-8).
