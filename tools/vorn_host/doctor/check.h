@@ -24,7 +24,7 @@ struct SiteFacts {
 
 class DoctorContext {
   public:
-    DoctorContext(const HostOptions& options, const Observations& observed);
+    DoctorContext(const HostOptions& hostOptions, const Observations& seen);
 
     void add(const std::string& check, Verdict verdict, const std::string& detail,
              const std::string& advice = {}) {

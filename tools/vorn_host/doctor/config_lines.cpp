@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::size_t kShownLineLength = 40;
 
-std::string trimmed(const std::string& text) { return host_ini::trim(text, " \t\r\n\v\f"); }
-
 std::string shownLine(const std::string& line) {
     std::string shown = platform::cp936ToUtf8(line.substr(0, kShownLineLength));
     for (char& c : shown) {
@@ -34,6 +32,8 @@ bool isSetting(const std::string& section, const std::string& key) {
 }
 
 }  // namespace
+
+std::string trimmed(const std::string& text) { return host_ini::trim(text, " \t\r\n\v\f"); }
 
 std::vector<std::string> configLineIssues(const std::string& text) {
     std::vector<std::string> issues;

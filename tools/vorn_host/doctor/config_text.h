@@ -19,6 +19,9 @@ bool isAnsiText(const std::string& text);
 // The text without a UTF-8 byte-order mark, which the host's reader skips.
 std::string withoutByteOrderMark(const std::string& text);
 
+// The text without the blanks that the host's reader drops around a line.
+std::string trimmed(const std::string& text);
+
 // "line 3 'x' is not key=value: ignored", ... for every line the reader
 // never reads, though it looks like a setting; in the file's order.
 std::vector<std::string> configLineIssues(const std::string& text);

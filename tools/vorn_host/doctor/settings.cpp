@@ -9,6 +9,7 @@
 #include "host/ini_file.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/doctor/check.h"
+#include "tools/vorn_host/doctor/config_text.h"
 #include "tools/vorn_host/doctor/site_files.h"
 
 namespace vorn_host {
@@ -16,8 +17,6 @@ namespace vorn_host {
 namespace {
 
 constexpr const char* kDefaultSource = "default";
-
-std::string trimmed(const std::string& text) { return host_ini::trim(text, " \t\r\n\v\f"); }
 
 // The text is a plain decimal number that the reader takes as itself.
 bool readsAsWritten(const std::string& text, std::int32_t value) {
