@@ -1,6 +1,5 @@
 #include "tools/vorn_host/host/plugin_module.h"
 
-#include "host/services.h"
 #include "platform/library_probe.h"
 #include "platform/tooling.h"
 

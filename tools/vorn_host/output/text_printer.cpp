@@ -1,6 +1,7 @@
 // The lines for people.
 #include <algorithm>
 #include <iomanip>
+#include <iterator>
 
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/output/printer.h"
