@@ -36,8 +36,8 @@ class DoctorContext {
 
     const HostOptions& options;
     const Observations& observed;    // the message boxes of the whole run
-    const std::string deviceFolder;  // as the host names it, relative
-    const std::string configPath;    // likewise
+    const std::string deviceFolder;  // as the plug-in names it, relative
+    const std::string configPath;    // as the host names it, relative
     SiteFacts facts;
     DoctorReport report;
 };
