@@ -12,7 +12,7 @@ namespace {
 struct LinesCase {
     const char* name;
     std::string text;
-    std::vector<std::string> issues;
+    std::vector<vorn_host::LineIssue> issues;
 };
 
 class ConfigLinesTest : public ::testing::TestWithParam<LinesCase> {};
@@ -28,18 +28,32 @@ INSTANTIATE_TEST_SUITE_P(
         // Sections and keys fold as the host's reader folds them.
         LinesCase{"DuplicateInAnotherCase",
                   "[config]\r\ncombaud=9600\r\n[CONFIG]\r\nCOMBAUD=115200\r\n",
-                  {"line 4 COMBAUD again: the first, on line 2, counts"}},
+                  {{"line 4 COMBAUD again: the first, on line 2, counts",
+                    "delete line 4 (or line 2, if the value of line 4 is the one meant)"}}},
         LinesCase{"KeyWithoutName",
                   "[Config]\n=5\nComPort\n",
-                  {"line 2 '=5' is not key=value: ignored",
-                   "line 3 'ComPort' is not key=value: ignored"}},
+                  {{"line 2 '=5' is not key=value: ignored", ""},
+                   {"line 3 'ComPort' is not key=value: ignored", ""}}},
         LinesCase{"SettingOfAnotherSection",
                   "[port]\nComPort=3\n",
-                  {"line 2 [port] ComPort is not a setting of this reader: not read"}},
+                  {{"line 2 [port] ComPort is not a setting of this reader: not read", ""}}},
         // A long line is shown cut, its control characters as '?'.
         LinesCase{"LongLineShownCut",
                   "[Config]\n\x01" + std::string(50, 'x') + "\n",
-                  {"line 2 '?" + std::string(39, 'x') + "...' is not key=value: ignored"}}),
+                  {{"line 2 '?" + std::string(39, 'x') + "...' is not key=value: ignored", ""}}},
+        // Full-width forms in a line that would read in ASCII; a full-width
+        // character in a value is only a value.
+        LinesCase{
+            "FullWidthForms",
+            "\xA3\xDB"
+            "Config\xA3\xDD\nComPort\xA3\xBD\xA3\xB3\n[Config]\nName=\xA3\xBD\n",
+            {{"line 1 '［Config］' has the full-width ［ and ］: the reader sees no [section] "
+              "in it",
+              "write it in ASCII, as [Config]"},
+             {"line 2 'ComPort＝３' has the full-width ＝ and ３: the reader sees no "
+              "key=value in it",
+              "write it in ASCII, as ComPort=3"},
+             {"line 4 [Config] Name is not a setting of this reader: not read", ""}}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

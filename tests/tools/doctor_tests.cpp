@@ -499,6 +499,65 @@ const SiteCase kBrokenSites[] = {
      kExitOk,
      0,
      {{"setting [Config] ComPort", "WARN", "ComPort=3 ;comment reads as 3", "e.g. ComPort=3"}}},
+    // Examples made from the site's own number; full-width forms named.
+    {"ComPortWrittenAsComName",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComPort=COM3\n"); },
+     kExitOk,
+     0,
+     {{"setting [Config] ComPort", "WARN", "ComPort=COM3 reads as 0", "e.g. ComPort=3"}}},
+    {"ComPortFullWidthDigit",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComPort=\xA3\xB3\n"); },
+     kExitOk,
+     0,
+     {{"setting [Config] ComPort", "WARN", "ComPort=３ reads as 0",
+       "e.g. ComPort=3 (the full-width ３ is not ASCII)"}}},
+    {"FullWidthEquals",
+     [](DeviceWorkspace& site) {
+         site.writeConfig(
+             "[Config]\nComBaud\xA3\xBD"
+             "9600\n");
+     },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN",
+       "line 2 'ComBaud＝9600' has the full-width ＝: the reader sees no key=value in it",
+       "write it in ASCII, as ComBaud=9600"},
+      {"setting [Config] ComBaud", "OK", "115200 (default)", ""}}},
+    {"SectionInFullWidthBrackets",
+     [](DeviceWorkspace& site) {
+         site.writeConfig(
+             "\xA1\xBE"
+             "Config\xA1\xBF\nComBaud=9600\n");
+     },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN",
+       "line 1 '【Config】' has the full-width 【 and 】: the reader sees no [section] in it",
+       "write it in ASCII, as [Config]"},
+      {"config.ini", "WARN", "line 2 'ComBaud=9600' stands before any [section]", ""}}},
+    {"DuplicateKey",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComBaud=9600\nComBaud=115200\n"); },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN", "line 3 ComBaud again: the first, on line 2, counts",
+       "delete line 3 (or line 2, if the value of line 3 is the one meant)"}}},
+    // [port] fix: only the ports written are tried, so the search's advice is wrong.
+    {"FixedPortWithoutReader",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComPort=3\n[port]\nfix=3\n"); },
+     kExitInitFailed,
+     130,
+     {{"initialisation", "FAIL", "message 130: only COM3 was tried, because [port] fix is set",
+       "run vorn-host ports"}}},
+    // The log
+    {"LogIsAFolder",
+     [](DeviceWorkspace& site) {
+         site.writeConfig("[log]\nlevel=2\n");
+         std::filesystem::create_directory(site.deviceDirectory() / "vorn.log");
+     },
+     kExitOk,
+     0,
+     {{"log", "WARN", "vorn.log is a folder, not a file: no log is written",
+       "remove or rename it"}}},
     // Folders
     {"ImgIsAFile",
      [](DeviceWorkspace& site) {

@@ -10,17 +10,23 @@ namespace {
 constexpr std::size_t kLineIssuesShown = 5;
 
 void checkConfigLines(DoctorContext& c, const std::string& text) {
-    const std::vector<std::string> issues = configLineIssues(text);
+    const std::vector<LineIssue> issues = configLineIssues(text);
+    const std::size_t first = c.report.lines.size();
     for (std::size_t i = 0; i < issues.size() && i < kLineIssuesShown; ++i) {
-        c.add(configFileName(), Verdict::Warn, issues[i], "");
+        c.add(configFileName(), Verdict::Warn, issues[i].detail, issues[i].advice);
     }
     if (issues.size() > kLineIssuesShown) {
         c.add(configFileName(), Verdict::Warn,
               std::to_string(issues.size() - kLineIssuesShown) + " more lines like these");
     }
-    if (!issues.empty()) {
-        c.report.lines.back().advice =
-            "write each setting as Key=number under its [section]: [Config], [port] or [common]";
+    // The lines without advice of their own share one, on the last of them.
+    for (std::size_t i = c.report.lines.size(); i > first; --i) {
+        if (c.report.lines[i - 1].advice.empty()) {
+            c.report.lines[i - 1].advice =
+                "write each setting as Key=number under its [section]: [Config], [port] or "
+                "[common]";
+            break;
+        }
     }
 }
 

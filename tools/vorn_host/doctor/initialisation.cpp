@@ -2,6 +2,8 @@
 // unsafe: the reader brought up as a host brings it up, then closed again.
 #include <optional>
 
+#include "hardware_vorn/connection/port_discovery.h"
+#include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/messages.h"
 #include "tools/vorn_host/doctor/check.h"
 #include "tools/vorn_host/host/plugin_module.h"
@@ -16,6 +18,16 @@ const std::string kPortsAdvice =
         "run vorn-host ports to see which port answers at which baud; to see each call "
         "of the host, put the tracing ") +
     kVendorLibrary + " in its place (see docs/troubleshooting.md, \"Seeing each port's answer\")";
+
+// The ports the reader tried when [port] fix is set: ComPort, then fix, as
+// written (the same port once); empty in search mode.
+std::string fixedPortsTried(const DoctorContext& c) {
+    const auto fixed = static_cast<std::int32_t>(vorn::readSetting(vorn::kFixedPort, c.configPath));
+    if (fixed == vorn::kSearchMode || fixed == vorn::kUnusableFixedPort) return {};
+    const auto configured =
+        static_cast<std::int32_t>(vorn::readSetting(vorn::kComPort, c.configPath));
+    return configured == fixed ? portName(fixed) : portName(configured) + " and " + portName(fixed);
+}
 
 }  // namespace
 
@@ -42,6 +54,15 @@ void checkInitialisation(DoctorContext& c) {
         c.add("initialisation", Verdict::Fail,
               "message 130: no port answered, as the tracing library has no real library to ask",
               "mend what the real library lines say");
+    } else if (const std::string tried = fixedPortsTried(c);
+               code == vorn::messageCode(vorn::MessageId::OpenPortFailed) && !tried.empty()) {
+        c.add("initialisation", Verdict::Fail,
+              "message 130: only " + tried +
+                  (tried.find(" and ") == std::string::npos ? " was" : " were") +
+                  " tried, because [port] fix is set, and the reader did not answer",
+              "check that the reader is on " + tried +
+                  " and its cable and power; run vorn-host ports to see which port answers, then "
+                  "set fix and ComPort to it, or remove fix to search every port");
     } else if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed)) {
         c.add("initialisation", Verdict::Fail, "message 130: the reader answered on no port",
               "check the reader's cable and power, and ComPort, fix and ComBaud above; " +

@@ -14,6 +14,14 @@ void checkLog(DoctorContext& c) {
                                    vorn::log::levelName(level) + ")";
     if (level == vorn::log::Level::Off) {
         c.add("log", Verdict::Ok, levelShown + ": no log file is written");
+    } else if (const std::string file = inFolder(folder, vorn::log::kFileName);
+               !shapeOf(file).empty() && !isRegularFile(file)) {
+        // The plug-in cannot open it, and says nothing.
+        c.add("log", Verdict::Warn,
+              levelShown + ", but " + shown(file) + " is " + shapeOf(file) +
+                  ", not a file: no log is written",
+              std::string("remove or rename it, so that the plug-in can write its ") +
+                  vorn::log::kFileName + " there, or set [log] level=0");
     } else if (!folderIsWritable(folder)) {
         c.add("log", Verdict::Warn,
               levelShown + ", but " + shown(folder) + " is not writable: no log is written",

@@ -36,15 +36,26 @@ bool isPlainNumber(const std::string& text) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The number a setting's warning suggests, from what the site wrote:
-// "3 ;comment" gives 3, "115,200" gives 115200; the default when the text
-// holds no plain number.
+// The number a setting's warning suggests, from what the site wrote (code
+// page 936): "3 ;comment" gives 3, "115,200" 115200, "COM3" and the
+// full-width "３" 3; the default when the text holds no plain number.
 std::string exampleValue(const std::string& written, std::int64_t defaultValue) {
-    std::string text = written.substr(0, written.find_first_of(";#"));
+    std::string text = asciiForFullWidth(written, nullptr);
+    text = text.substr(0, text.find_first_of(";#"));
     text.erase(std::remove_if(text.begin(), text.end(),
                               [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '_'; }),
                text.end());
+    if (text.size() > 3 && host_ini::foldName(text.substr(0, 3)) == host_ini::foldName("COM")) {
+        text.erase(0, 3);
+    }
     return isPlainNumber(text) ? text : std::to_string(defaultValue);
+}
+
+// " (３ is a full-width digit)" where the text has full-width forms.
+std::string fullWidthNote(const std::string& written) {
+    std::vector<std::string> forms;
+    asciiForFullWidth(written, &forms);
+    return forms.empty() ? std::string() : " (" + fullWidthNamed(forms) + " is not ASCII)";
 }
 
 void checkSetting(DoctorContext& c, vorn::SettingId id,
@@ -75,7 +86,7 @@ void checkSetting(DoctorContext& c, vorn::SettingId id,
               rule != nullptr && rule->unreadAdvice != nullptr
                   ? rule->unreadAdvice
                   : "write the number alone, e.g. " + std::string(setting.key) + "=" +
-                        exampleValue(*text, setting.defaultValue));
+                        exampleValue(*text, setting.defaultValue) + fullWidthNote(*text));
         return;
     }
     if (rule != nullptr && rule->applies(value)) {
