@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/vorn_host/doctor/config_text.h"
+#include "tools/vorn_host/doctor/imports.h"
 
 namespace {
 
@@ -55,5 +56,39 @@ INSTANTIATE_TEST_SUITE_P(
               "write it in ASCII, as ComPort=3"},
              {"line 4 [Config] Name is not a setting of this reader: not read", ""}}}),
     [](const auto& info) { return info.param.name; });
+
+// A missing DLL of a runtime family gets that family's fix; any other DLL
+// none (the caller says where to put it).
+struct RuntimeCase {
+    const char* dll;
+    const char* advice;  // a part of it; empty: none
+};
+
+const RuntimeCase kRuntimeCases[] = {
+    {"MFC140U.dll", "Redistributable for Visual Studio 2015-2022 (x86"},
+    {"mfc140.dll", "Redistributable for Visual Studio 2015-2022 (x86"},
+    {"MSVCP140.dll", "Redistributable for Visual Studio 2015-2022 (x86"},
+    {"VCRUNTIME140_1.dll", "Redistributable for Visual Studio 2015-2022 (x86"},
+    {"msvcr100.dll", "Redistributable for Visual Studio 2010 (x86"},
+    {"MSVCR100D.dll", "ask the reader maker for a release build of ThirdInOne.dll"},
+    {"MFC140UD.dll", "ask the reader maker for a release build"},
+    {"vcruntime140d.dll", "ask the reader maker for a release build"},
+    {"ucrtbased.dll", "ask the reader maker for a release build"},
+    {"api-ms-win-crt-runtime-l1-1-0.dll", "KB2999226"},
+    {"VornReaderHelper.dll", ""},
+    {"msvcrt.dll", ""},  // Windows' own
+    {"mfcore.dll", ""},  // Media Foundation, not MFC
+};
+
+TEST(RuntimeAdviceTest, EachRuntimeFamilyGetsItsFix) {
+    for (const RuntimeCase& c : kRuntimeCases) {
+        const std::string advice = vorn_host::runtimeAdvice(c.dll, "ThirdInOne.dll");
+        if (std::string(c.advice).empty()) {
+            EXPECT_EQ(advice, "") << c.dll;
+        } else {
+            EXPECT_NE(advice.find(c.advice), std::string::npos) << c.dll << ": " << advice;
+        }
+    }
+}
 
 }  // namespace

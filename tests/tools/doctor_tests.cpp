@@ -409,13 +409,28 @@ const SiteCase kBrokenSites[] = {
     {"ImportBesideTheLibrary",
      [](DeviceWorkspace& site) {
          site.installReader("needs_helper");
-         std::filesystem::copy_file(binDirectory() / "simulated" / "helper" / kHelperFile,
+         std::filesystem::copy_file(binDirectory() / "simulated" / "needs_helper_dll" / kHelperFile,
                                     site.deviceDirectory() / kHelperFile);
      },
      kExitInitFailed,
      43,
      {{"ThirdInOne.dll", "FAIL",
        "The copy beside ThirdInOne.dll does not count: the loader does not look there", ""},
+      kLoadFailed}},
+    // A Visual C++ runtime is installed, not copied; a debug one not at all.
+    {"NeedsVisualCppRuntime",
+     [](DeviceWorkspace& site) { site.installReader("needs_mfc"); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "needs " + platform::sharedLibraryFileName("MFC140U") + ", ",
+       "install the Microsoft Visual C++ Redistributable for Visual Studio 2015-2022 (x86"},
+      kLoadFailed}},
+    {"NeedsDebugRuntime",
+     [](DeviceWorkspace& site) { site.installReader("needs_debug_runtime"); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "needs " + platform::sharedLibraryFileName("MSVCR100D") + ", ",
+       "ask the reader maker for a release build of ThirdInOne.dll"},
       kLoadFailed}},
     // The tracing library
     {"TracingWithoutRealLibrary",

@@ -38,7 +38,78 @@ std::string placesSearched(const std::vector<platform::SearchFolder>& folders) {
     return text;
 }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The Visual C++ runtime families, by the start of the DLL's name; a debug
+// build's DLL ends in "d" after the version.
+struct RuntimeFamily {
+    const char* prefix;
+    const char* what;
+};
+
+constexpr RuntimeFamily kRuntimeFamilies[] = {
+    {"msvcp", "the Visual C++ runtime"},      {"vcruntime", "the Visual C++ runtime"},
+    {"msvcr", "the Visual C++ C runtime"},    {"mfc", "the MFC library of Visual C++"},
+    {"vcomp", "Visual C++'s OpenMP runtime"}, {"concrt", "Visual C++'s concurrency runtime"},
+};
+
+// Visual Studio's name for a runtime version: 140 is 2015 to 2022.
+std::string visualStudioOf(const std::string& version) {
+    static const std::pair<const char*, const char*> kVersions[] = {
+        {"140", "2015-2022"}, {"120", "2013"}, {"110", "2012"},
+        {"100", "2010"},      {"90", "2008"},  {"80", "2005"}};
+    for (const auto& [number, release] : kVersions) {
+        if (version == number) return release;
+    }
+    return {};
+}
+
 }  // namespace
+
+std::string runtimeAdvice(const std::string& dllName, const std::string& library) {
+    const std::string name = lowerCase(dllName.substr(0, dllName.find('.')));
+    if (name.rfind("api-ms-win-crt-", 0) == 0 || name == "ucrtbase") {
+        return "it is part of the Universal C Runtime, which Windows 10 and later have: on Windows "
+               "7 or 8.1 install Windows Update KB2999226, or the Visual C++ Redistributable for "
+               "Visual Studio 2015-2022 (x86), which brings it";
+    }
+    if (name == "ucrtbased") {
+        return "it is the debug build of the Universal C Runtime, which may not be given to "
+               "sites: ask the reader maker for a release build of " +
+               library;
+    }
+    for (const RuntimeFamily& family : kRuntimeFamilies) {
+        const std::string prefix = family.prefix;
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::size_t end = prefix.size();
+        while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+        const std::string version = name.substr(prefix.size(), end - prefix.size());
+        if (version.empty()) continue;
+        std::string rest = name.substr(end);
+        if (family.prefix == std::string("mfc") && !rest.empty() && rest[0] == 'u') {
+            rest.erase(0, 1);  // the Unicode build
+        }
+        if (rest == "d") {
+            return std::string("it is the debug build of ") + family.what +
+                   ", which Microsoft does not let anyone give to sites: ask the reader maker "
+                   "for a release build of " +
+                   library;
+        }
+        if (!rest.empty() && rest[0] != '_') continue;
+        const std::string release = visualStudioOf(version);
+        return std::string("it is part of ") + family.what +
+               ": install the Microsoft Visual C++ Redistributable" +
+               (release.empty() ? std::string() : " for Visual Studio " + release) +
+               " (x86, also on 64-bit Windows, since the host is 32-bit); do not copy the DLL "
+               "alone";
+    }
+    return {};
+}
 
 std::vector<DoctorLine> importLines(const std::string& check, const std::string& path) {
     const std::optional<ModuleImports> imports = moduleImports(readWholeFile(path).value_or(""));
@@ -53,13 +124,14 @@ std::vector<DoctorLine> importLines(const std::string& check, const std::string&
     for (const std::string& name : imports->libraries) {
         if (foundIn(search.folders, name)) continue;
         const bool beside = isRegularFile(inFolder(folder, name));
+        const std::string runtime = runtimeAdvice(name, fileNameOf(path));
         lines.push_back({check, Verdict::Fail,
                          "needs " + name + ", which the system loader does not find; it looks in " +
                              placesSearched(search.folders) +
                              (beside ? ". The copy beside " + fileNameOf(path) +
                                            " does not count: the loader does not look there"
                                      : ""),
-                         "put " + name + " " + shown(search.advice)});
+                         runtime.empty() ? "put " + name + " " + shown(search.advice) : runtime});
     }
     if (lines.empty()) {
         const std::size_t n = imports->libraries.size();

@@ -13,4 +13,10 @@ namespace vorn_host {
 // the lines.
 std::vector<DoctorLine> importLines(const std::string& check, const std::string& path);
 
+// What to do when the DLL called dllName is missing, when it is a part of
+// Visual C++'s runtime or of Windows' C runtime (api-ms-win-crt-*), which a
+// site installs rather than copies; empty for any other DLL. library names
+// the module that needs it.
+std::string runtimeAdvice(const std::string& dllName, const std::string& library);
+
 }  // namespace vorn_host
