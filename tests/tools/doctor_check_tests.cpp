@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/vorn_host/doctor/config_text.h"
+#include "tools/vorn_host/doctor/entry_names.h"
 #include "tools/vorn_host/doctor/imports.h"
 
 namespace {
@@ -89,6 +90,23 @@ TEST(RuntimeAdviceTest, EachRuntimeFamilyGetsItsFix) {
             EXPECT_NE(advice.find(c.advice), std::string::npos) << c.dll << ": " << advice;
         }
     }
+}
+
+// A library built without a .def file exports VRN_Init as VRN_Init@8 (or,
+// from some compilers, _VRN_Init@8).
+TEST(DecoratedExportTest, FindsTheStdcallNameOfAnEntry) {
+    const auto exports = [](std::initializer_list<const char*> names) {
+        return [names](const std::string& name) {
+            for (const char* exported : names) {
+                if (name == exported) return true;
+            }
+            return false;
+        };
+    };
+    EXPECT_EQ(vorn_host::decoratedExport("VRN_Init", exports({"VRN_Init@8"})), "VRN_Init@8");
+    EXPECT_EQ(vorn_host::decoratedExport("VRN_Close", exports({"_VRN_Close@4"})), "_VRN_Close@4");
+    EXPECT_EQ(vorn_host::decoratedExport("VRN_Beep", exports({"VRN_Beep2@8", "VRN_Init@8"})), "");
+    EXPECT_EQ(vorn_host::decoratedExport("VRN_Init", exports({"VRN_Init@7"})), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "readers/tracing/mark.h"
 #include "readers/tracing/settings.h"
 #include "tools/vorn_host/doctor/check.h"
+#include "tools/vorn_host/doctor/entry_names.h"
 #include "tools/vorn_host/doctor/imports.h"
 #include "tools/vorn_host/doctor/site_files.h"
 #include "tools/vorn_host/module_file/module_kind.h"
@@ -96,15 +97,29 @@ bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& 
         return false;
     }
     std::string missing;
+    std::string decorated;  // the missing entries found under their decorated names
     for (const char* name : vendor::kEntryNames) {
-        if (platform::findEntry(probe.handle, name) == nullptr) {
-            missing += (missing.empty() ? "" : ", ") + std::string(name);
-        }
+        if (platform::findEntry(probe.handle, name) != nullptr) continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(name);
+        const std::string found = decoratedExport(name, [&](const std::string& candidate) {
+            return platform::findEntry(probe.handle, candidate.c_str()) != nullptr;
+        });
+        if (!found.empty()) decorated += (decorated.empty() ? "" : ", ") + found;
     }
     const auto mark = reinterpret_cast<tracing::MarkEntry_t>(
         platform::findEntry(probe.handle, tracing::kMarkEntryName));
     const std::string tracingBuild = mark != nullptr ? mark() : "";
     platform::releaseLibrary(probe.handle);
+    if (!decorated.empty()) {
+        c.add(check, Verdict::Fail,
+              "loads, and has the entries, but decorated: " + decorated +
+                  ", as a build without a .def file names them; the plug-in looks up the plain "
+                  "names (" +
+                  missing + ")",
+              "ask the reader maker for a build that exports the plain names, e.g. with a .def "
+              "file; the library is the right one otherwise");
+        return false;
+    }
     if (!missing.empty()) {
         c.add(check, Verdict::Fail, "loads, but lacks " + missing,
               std::string("this is not a ") + kVendorLibrary +
