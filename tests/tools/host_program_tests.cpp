@@ -484,6 +484,73 @@ TEST_F(HostProgramTest, PortsWithoutAnAnswerOrWithoutALibraryEndsWithStatus2) {
     EXPECT_TRUE(contains(missing["error"], "ThirdInOne.dll")) << missing.dump();
 }
 
+// Standard output that keeps only what was flushed, as a pipe delivers it,
+// and notes how many ports the reader had been asked on when each flushed
+// line arrived.
+class FlushedLines : public std::stringbuf {
+  public:
+    explicit FlushedLines(DeviceWorkspace& site) : site_(site) {}
+    std::vector<std::pair<std::string, std::size_t>> lines;  // line, ports asked by then
+
+  protected:
+    int sync() override {
+        std::istringstream text(str());
+        str("");
+        std::size_t asked = 0;
+        for (const std::string& call : site_.trace()) asked += call.rfind("VRN_Init(", 0) == 0;
+        for (std::string line; std::getline(text, line);) lines.emplace_back(line, asked);
+        return 0;
+    }
+
+  private:
+    DeviceWorkspace& site_;
+};
+
+// A real reader takes a while per port: each line is flushed once known.
+TEST_F(HostProgramTest, PortsAndDoctorShowEachLineAsItIsKnown) {
+    workspace.writeScenario("port = 1003\ndelay_ms = 5\n");
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "text");
+        workspace.clearTrace();
+        FlushedLines flushed(workspace);
+        std::ostream out(&flushed);
+        std::ostringstream err;
+        std::vector<std::string> args = {"ports"};
+        if (json) args.insert(args.begin(), "--json");
+        EXPECT_EQ(vorn_host::runHostProgram(args, vorn_host::Streams{out, err, false}), kExitOk);
+        const auto first = std::find_if(flushed.lines.begin(), flushed.lines.end(),
+                                        [](const auto& l) { return contains(l.first, "1001"); });
+        ASSERT_NE(first, flushed.lines.end()) << err.str();
+        EXPECT_EQ(first->second, 1u) << first->first;
+        // Then one line a port, and the sum.
+        EXPECT_EQ(flushed.lines.size(), searchOrder().size() + (json ? 1 : 2));
+        EXPECT_EQ(flushed.lines.back().second, searchOrder().size());
+        if (json) {
+            const Json line = Json::parse(first->first);
+            EXPECT_EQ(line, Json({{"command", "ports"},
+                                  {"port", 1001},
+                                  {"name", "USB port 1 (1001)"},
+                                  {"answered", false}}));
+        }
+    }
+
+    // doctor: the lines of the site come before the initialisation asks a port.
+    FlushedLines flushed(workspace);
+    std::ostream out(&flushed);
+    std::ostringstream err;
+    workspace.writeScenario("port = 1001\n");
+    workspace.clearTrace();
+    EXPECT_EQ(vorn_host::runHostProgram({"--json", "doctor"}, vorn_host::Streams{out, err, false}),
+              kExitOk);
+    ASSERT_GT(flushed.lines.size(), 2u);
+    const Json firstCheck = Json::parse(flushed.lines.front().first);
+    EXPECT_EQ(firstCheck["command"], "doctor");
+    EXPECT_EQ(firstCheck["check"], "root folder");
+    EXPECT_EQ(flushed.lines.front().second, 0u);
+    const Json closing = Json::parse(flushed.lines.back().first);
+    EXPECT_EQ(closing["checks"].size(), flushed.lines.size() - 1);
+}
+
 // --- the host around the reader ----------------------------------------------------
 
 TEST_F(HostProgramTest, RootOptionWorksFromAnotherFolderAndEverythingIsUndone) {

@@ -6,7 +6,8 @@
 namespace vorn_host {
 
 ExitCode runDoctor(Session& s) {
-    const DoctorReport report = runDoctorChecks(s.options, s.observed);
+    const DoctorReport report = runDoctorChecks(
+        s.options, s.observed, [&](const DoctorLine& line) { s.output.doctorLine(line); });
     s.output.doctor(report);
     if (report.interrupted) return ExitCode::Interrupted;
     return report.count(Verdict::Fail) == 0 ? ExitCode::Ok : ExitCode::InitFailed;

@@ -85,9 +85,11 @@ ExitCode runPorts(Session& s) {
         s.output.failure(kCommand, problem);
         return ExitCode::InitFailed;
     }
+    s.output.portsStarted(scan);
     for (int port : searchOrder()) {
         if (platform::interruptRequested()) break;
         scan.ports.push_back({port, library.answers(port, scan.baud)});
+        s.output.portTried(scan.ports.back());
     }
     scan.interrupted = platform::interruptRequested();
     s.output.ports(scan);

@@ -32,14 +32,23 @@ DoctorContext::DoctorContext(const HostOptions& hostOptions, const Observations&
       deviceFolder(deviceFolderPath(hostOptions.folder)),
       configPath(configFilePath(hostOptions.folder)) {}
 
-DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed) {
+DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed,
+                             const LineShown& shown) {
     FolderChange folder;
     DoctorContext context(options, observed);
+    // A check may still mend its own lines until it is done.
+    std::size_t done = 0;
+    const auto showNewLines = [&] {
+        for (; done < context.report.lines.size(); ++done) shown(context.report.lines[done]);
+    };
     // Without the host set up, no other check can run.
-    if (checkHost(context, folder)) {
+    const bool hostUp = checkHost(context, folder);
+    showNewLines();
+    if (hostUp) {
         for (const Check step : kSteps) {
             if (platform::interruptRequested()) break;
             step(context);
+            showNewLines();
         }
     }
     context.report.interrupted = platform::interruptRequested();

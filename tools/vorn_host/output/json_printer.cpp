@@ -52,6 +52,14 @@ Json doctorLineJson(const DoctorLine& line) {
     return check;
 }
 
+Json portJson(const PortTried& p) {
+    Json port;
+    port["port"] = p.port;
+    port["name"] = portName(p.port);
+    port["answered"] = p.answered;
+    return port;
+}
+
 Json settingJson(const SettingSeen& s) {
     Json setting;
     setting["section"] = s.section;
@@ -142,6 +150,15 @@ class JsonPrinter final : public Printer {
         printReply(object);
     }
 
+    void doctorLine(const DoctorLine& line) override {
+        Json object;
+        object["command"] = "doctor";
+        object.update(doctorLineJson(line));
+        printJson(object);
+    }
+
+    // The closing object holds every check again, for a script that reads
+    // only the last line.
     void doctor(const DoctorReport& report) override {
         const int failures = report.count(Verdict::Fail);
         Json object;
@@ -158,6 +175,15 @@ class JsonPrinter final : public Printer {
         printReply(object, report.interrupted);
     }
 
+    void portsStarted(const PortScan&) override {}
+
+    void portTried(const PortTried& p) override {
+        Json object;
+        object["command"] = "ports";
+        object.update(portJson(p));
+        printJson(object);
+    }
+
     void ports(const PortScan& scan) override {
         const std::vector<int> answered = scan.answered();
         Json object;
@@ -166,10 +192,7 @@ class JsonPrinter final : public Printer {
         object["library"] = scan.library;
         object["baud"] = scan.baud;
         Json ports = Json::array();
-        for (const PortTried& p : scan.ports) {
-            ports.push_back(
-                {{"port", p.port}, {"name", portName(p.port)}, {"answered", p.answered}});
-        }
+        for (const PortTried& p : scan.ports) ports.push_back(portJson(p));
         object["ports"] = ports;
         object["answered"] = answered;
         printReply(object, scan.interrupted);

@@ -124,32 +124,38 @@ class TextPrinter final : public Printer {
         out_ << "beep " << beep.length << ": done (result " << beep.result << ")\n";
     }
 
+    void doctorLine(const DoctorLine& line) override {
+        out_ << std::left << std::setw(kVerdictColumn) << verdictName(line.verdict) << " "
+             << line.check << ": " << line.detail << "\n";
+        if (!line.advice.empty()) {
+            out_ << std::string(kVerdictColumn + 1, ' ') << "-> " << line.advice << "\n";
+        }
+        out_ << std::flush;
+    }
+
     void doctor(const DoctorReport& report) override {
         const int failures = report.count(Verdict::Fail);
         const int warnings = report.count(Verdict::Warn);
-        for (const DoctorLine& line : report.lines) {
-            out_ << std::left << std::setw(kVerdictColumn) << verdictName(line.verdict) << " "
-                 << line.check << ": " << line.detail << "\n";
-            if (!line.advice.empty()) {
-                out_ << std::string(kVerdictColumn + 1, ' ') << "-> " << line.advice << "\n";
-            }
-        }
         out_ << "doctor: " << failures << (failures == 1 ? " failure, " : " failures, ") << warnings
              << (warnings == 1 ? " warning" : " warnings")
-             << (report.interrupted ? ", interrupted" : "") << "\n";
+             << (report.interrupted ? ", interrupted" : "") << std::endl;
+    }
+
+    void portsStarted(const PortScan& scan) override {
+        out_ << "ports: " << scan.library << " at " << scan.baud << " baud (ComBaud)" << std::endl;
+    }
+
+    void portTried(const PortTried& p) override {
+        out_ << portName(p.port) << ": " << (p.answered ? "answered, closed again" : "no answer")
+             << std::endl;
     }
 
     void ports(const PortScan& scan) override {
         const std::vector<int> answered = scan.answered();
-        out_ << "ports: " << scan.library << " at " << scan.baud << " baud (ComBaud)\n";
-        for (const PortTried& p : scan.ports) {
-            out_ << portName(p.port) << ": "
-                 << (p.answered ? "answered, closed again" : "no answer") << "\n";
-        }
         std::string names;
         for (int port : answered) names += (names.empty() ? ": " : ", ") + portName(port);
         out_ << "ports: " << answered.size() << " of " << scan.ports.size() << " answered" << names
-             << (scan.interrupted ? ", interrupted" : "") << "\n";
+             << (scan.interrupted ? ", interrupted" : "") << std::endl;
     }
 
     void versions(const Versions& versions) override {
