@@ -13,7 +13,8 @@
 #   tests       bash scripts/test.sh, on top of both demos: the benchmarks,
 #               valgrind, clang's fuzzing runtime, debootstrap for the
 #               fresh-system run, and the zh_CN.UTF-8 locale (the Windows
-#               suites run under code page 936)
+#               suites run under code page 936), and gettext, whose tools
+#               check that every text of vorn-host has its translation
 #
 # Without a purpose: all three. Needs root, or sudo, when something is
 # missing; without either it says what to run as root and stops.
@@ -23,7 +24,7 @@ purposes=(demo win32-demo tests)
 declare -A packages_for=(
   [demo]="cmake ninja-build g++ libgtest-dev libcli11-dev nlohmann-json3-dev"
   [win32-demo]="g++-mingw-w64-i686 wine wine32:i386 googletest"
-  [tests]="libbenchmark-dev valgrind clang libclang-rt-14-dev debootstrap locales"
+  [tests]="libbenchmark-dev valgrind clang libclang-rt-14-dev debootstrap locales gettext"
 )
 # The locale that the tests purpose generates, as locale.gen names it.
 chinese_locale="zh_CN.UTF-8 UTF-8"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/user_language.h"
 #include "tools/vorn_host/program/host_program.h"
 
 int main(int argc, char** argv) {
@@ -14,5 +15,5 @@ int main(int argc, char** argv) {
     // UTF-8 to a pipe or a file; a Windows console gets it as wide characters.
     return vorn_host::runHostProgram(
         args, vorn_host::Streams{platform::textOutput(), platform::textError(),
-                                 platform::standardErrorIsTerminal()});
+                                 platform::standardErrorIsTerminal(), platform::userLanguage()});
 }

@@ -3,14 +3,15 @@
 #include <cstdio>
 
 #include "hardware_vorn/connection/port_discovery.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
 const std::vector<CardTypeName>& cardTypeNames() {
     static const std::vector<CardTypeName> names = {
-        {"em", HW_CARD_EM, "EM card"},
-        {"mifare", HW_CARD_MIFARE, "Mifare card"},
-        {"id", HW_CARD_ID_2ND, "identity card"},
+        {"em", HW_CARD_EM, N_("EM card")},
+        {"mifare", HW_CARD_MIFARE, N_("Mifare card")},
+        {"id", HW_CARD_ID_2ND, N_("identity card")},
     };
     return names;
 }
@@ -24,20 +25,20 @@ std::optional<HW_CARD_TYPE> cardTypeFromText(const std::string& text) {
 
 std::string cardTypeLabel(HW_CARD_TYPE type) {
     for (const CardTypeName& name : cardTypeNames()) {
-        if (name.type == type) return name.label;
+        if (name.type == type) return tr(name.label);
     }
-    return "card type " + std::to_string(type);
+    return tr("card type {1}", {std::to_string(type)});
 }
 
 std::string portName(int port) {
     if (port >= vorn::kFirstUsbPort && port <= vorn::kLastUsbPort) {
-        return "USB port " + std::to_string(port - vorn::kFirstUsbPort + 1) + " (" +
-               std::to_string(port) + ")";
+        return tr("USB port {1} ({2})",
+                  {std::to_string(port - vorn::kFirstUsbPort + 1), std::to_string(port)});
     }
     if (port >= vorn::kFirstComPort && port <= vorn::kLastComPort) {
         return "COM" + std::to_string(port);
     }
-    return "port " + std::to_string(port);
+    return tr("port {1}", {std::to_string(port)});
 }
 
 std::string messageLine(const MessageSeen& message) {

@@ -5,6 +5,7 @@
 
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/output/printer.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -12,9 +13,8 @@ namespace {
 
 // The 13 fields of a read; an identity card fills the first nine.
 constexpr const char* kFieldLabels[] = {
-    "name",     "sex",       "nation",         "birth",        "identity number",
-    "address",  "authority", "validity start", "validity end", "field 10",
-    "field 11", "field 12",  "field 13",
+    N_("name"),    N_("sex"),       N_("nation"),         N_("birth"),        N_("identity number"),
+    N_("address"), N_("authority"), N_("validity start"), N_("validity end"),
 };
 constexpr std::size_t kLabelledIdentityFields = 9;
 constexpr int kVerdictColumn = 5;
@@ -25,39 +25,40 @@ struct NamedValue {
 };
 
 constexpr NamedValue kReaderTypes[] = {
-    {0, "unknown"}, {1, "magnetic"}, {2, "IC"}, {3, "identity card"}, {4, "multi-card"},
+    {0, N_("unknown")},       {1, N_("magnetic")},   {2, N_("IC")},
+    {3, N_("identity card")}, {4, N_("multi-card")},
 };
 
 constexpr NamedValue kFunctions[] = {
-    {0, "read card number"},
-    {1, "write card"},
-    {2, "password"},
-    {3, "read identity card"},
-    {4, "beep"},
-    {5, "read photo"},
-    {6, "LED"},
+    {0, N_("read card number")},
+    {1, N_("write card")},
+    {2, N_("password")},
+    {3, N_("read identity card")},
+    {4, N_("beep")},
+    {5, N_("read photo")},
+    {6, N_("LED")},
 };
 
 template <std::size_t N>
 std::string nameOf(const NamedValue (&table)[N], int value) {
     for (const NamedValue& entry : table) {
-        if (entry.value == value) return entry.name;
+        if (entry.value == value) return tr(entry.name);
     }
     return "#" + std::to_string(value);
 }
 
 std::string fieldLabel(std::size_t index) {
-    return index < std::size(kFieldLabels) ? kFieldLabels[index]
-                                           : "field " + std::to_string(index + 1);
+    return index < std::size(kFieldLabels) ? tr(kFieldLabels[index])
+                                           : tr("field {1}", {std::to_string(index + 1)});
 }
 
 std::string readTitle(const std::string& command, int type) {
     if (type == 0) return command;
-    return command + " " + cardTypeLabel(static_cast<HW_CARD_TYPE>(type));
+    return tr("{1} {2}", {command, cardTypeLabel(static_cast<HW_CARD_TYPE>(type))});
 }
 
 std::string attemptsText(int attempts) {
-    return attempts == 1 ? "1 try" : std::to_string(attempts) + " tries";
+    return attempts == 1 ? tr("1 try") : tr("{1} tries", {std::to_string(attempts)});
 }
 
 // A number card was asked for and an identity card answered.
@@ -72,9 +73,9 @@ class TextPrinter final : public Printer {
     void cardRead(const CardRead& read) override {
         clearProgress();
         if (!read.ok) {
-            out_ << readTitle(read.command, read.type) << ": no card ("
-                 << attemptsText(read.attempts) << ")" << (read.interrupted ? ", interrupted" : "")
-                 << "\n";
+            out_ << tr("{1}: no card ({2})",
+                       {readTitle(read.command, read.type), attemptsText(read.attempts)})
+                 << (read.interrupted ? tr(", interrupted") : "") << "\n";
             return;
         }
         printCard(read);
@@ -87,46 +88,53 @@ class TextPrinter final : public Printer {
     }
 
     void cardLeft(const CardRead& read) override {
-        out_ << localTimeText(std::time(nullptr)) << " " << readTitle(read.command, read.type)
-             << ": card " << read.number << " taken away" << std::endl;
+        out_ << localTimeText(std::time(nullptr)) << " "
+             << tr("{1}: card {2} taken away", {readTitle(read.command, read.type), read.number})
+             << std::endl;
     }
 
     void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
-        out_ << localTimeText(std::time(nullptr)) << " " << readTitle(command, type)
-             << ": watch ended, " << cards << (cards == 1 ? " card" : " cards") << " seen"
-             << (interrupted ? ", interrupted" : "") << "\n";
+        out_ << localTimeText(std::time(nullptr)) << " "
+             << (cards == 1 ? tr("{1}: watch ended, 1 card seen", {readTitle(command, type)})
+                            : tr("{1}: watch ended, {2} cards seen",
+                                 {readTitle(command, type), std::to_string(cards)}))
+             << (interrupted ? tr(", interrupted") : "") << "\n";
     }
 
     void info(const DeviceInfo& info) override {
-        out_ << "reader type: " << info.readerType << " (" << nameOf(kReaderTypes, info.readerType)
-             << ")\n";
-        out_ << "name: " << info.name << "\n";
-        out_ << "device folder: " << info.folder << "\n";
-        out_ << "port: " << info.port << "\n";
-        out_ << "card types:\n";
+        out_ << tr("reader type: {1} ({2})",
+                   {std::to_string(info.readerType), nameOf(kReaderTypes, info.readerType)})
+             << "\n";
+        out_ << tr("name: {1}", {info.name}) << "\n";
+        out_ << tr("device folder: {1}", {info.folder}) << "\n";
+        out_ << tr("port: {1}", {std::to_string(info.port)}) << "\n";
+        out_ << tr("card types:") << "\n";
         for (const auto& [type, name] : info.cardTypes) {
             out_ << "  " << type << ": " << name << "\n";
         }
-        out_ << "enabled functions:\n";
+        out_ << tr("enabled functions:") << "\n";
         for (int function : info.functions) {
             out_ << "  " << function << ": " << nameOf(kFunctions, function) << "\n";
         }
     }
 
     void blockWrite(const BlockWrite& write) override {
-        out_ << "write block " << write.block << ": "
-             << (write.result == 0 ? "written" : "not written") << " (result " << write.result
-             << ")\n";
-        out_ << "data: " << write.data << "\n";
+        out_ << tr(write.result == 0 ? N_("write block {1}: written (result {2})")
+                                     : N_("write block {1}: not written (result {2})"),
+                   {std::to_string(write.block), std::to_string(write.result)})
+             << "\n";
+        out_ << tr("data: {1}", {write.data}) << "\n";
     }
 
     void beep(const BeepDone& beep) override {
-        out_ << "beep " << beep.length << ": done (result " << beep.result << ")\n";
+        out_ << tr("beep {1}: done (result {2})",
+                   {std::to_string(beep.length), std::to_string(beep.result)})
+             << "\n";
     }
 
     void doctorLine(const DoctorLine& line) override {
         out_ << std::left << std::setw(kVerdictColumn) << verdictName(line.verdict) << " "
-             << line.check << ": " << line.detail << "\n";
+             << tr("{1}: {2}", {line.check, line.detail}) << "\n";
         if (!line.advice.empty()) {
             out_ << std::string(kVerdictColumn + 1, ' ') << "-> " << line.advice << "\n";
         }
@@ -136,17 +144,22 @@ class TextPrinter final : public Printer {
     void doctor(const DoctorReport& report) override {
         const int failures = report.count(Verdict::Fail);
         const int warnings = report.count(Verdict::Warn);
-        out_ << "doctor: " << failures << (failures == 1 ? " failure, " : " failures, ") << warnings
-             << (warnings == 1 ? " warning" : " warnings")
-             << (report.interrupted ? ", interrupted" : "") << std::endl;
+        const std::string failed =
+            failures == 1 ? tr("1 failure") : tr("{1} failures", {std::to_string(failures)});
+        const std::string warned =
+            warnings == 1 ? tr("1 warning") : tr("{1} warnings", {std::to_string(warnings)});
+        out_ << tr("doctor: {1}, {2}", {failed, warned})
+             << (report.interrupted ? tr(", interrupted") : "") << std::endl;
     }
 
     void portsStarted(const PortScan& scan) override {
-        out_ << "ports: " << scan.library << " at " << scan.baud << " baud (ComBaud)" << std::endl;
+        out_ << tr("ports: {1} at {2} baud (ComBaud)", {scan.library, std::to_string(scan.baud)})
+             << std::endl;
     }
 
     void portTried(const PortTried& p) override {
-        out_ << portName(p.port) << ": " << (p.answered ? "answered, closed again" : "no answer")
+        out_ << tr(p.answered ? N_("{1}: answered, closed again") : N_("{1}: no answer"),
+                   {portName(p.port)})
              << std::endl;
     }
 
@@ -154,15 +167,17 @@ class TextPrinter final : public Printer {
         const std::vector<int> answered = scan.answered();
         std::string names;
         for (int port : answered) names += (names.empty() ? ": " : ", ") + portName(port);
-        out_ << "ports: " << answered.size() << " of " << scan.ports.size() << " answered" << names
-             << (scan.interrupted ? ", interrupted" : "") << std::endl;
+        out_ << tr("ports: {1} of {2} answered",
+                   {std::to_string(answered.size()), std::to_string(scan.ports.size())})
+             << names << (scan.interrupted ? tr(", interrupted") : "") << std::endl;
     }
 
     void versions(const Versions& versions) override {
         out_ << kProgram << " " << versions.program << "\n";
         if (versions.problem.empty()) {
-            out_ << "plug-in " << versions.pluginPath << " "
-                 << versions.pluginVersion.value_or("unknown") << "\n";
+            out_ << tr("plug-in {1} {2}",
+                       {versions.pluginPath, versions.pluginVersion.value_or(tr("unknown"))})
+                 << "\n";
         } else {
             err_ << kProgram << ": " << versions.problem << "\n";
         }
@@ -175,20 +190,19 @@ class TextPrinter final : public Printer {
 
   private:
     void printCard(const CardRead& read) {
-        out_ << readTitle(read.command, read.type) << ": card read\n";
+        out_ << tr("{1}: card read", {readTitle(read.command, read.type)}) << "\n";
         if (identityAnsweredNumberRead(read)) {
-            out_ << "note: an identity card answered, not the "
-                 << cardTypeLabel(static_cast<HW_CARD_TYPE>(read.type)) << " asked for\n";
+            out_ << tr("note: an identity card answered, not the {1} asked for",
+                       {cardTypeLabel(static_cast<HW_CARD_TYPE>(read.type))})
+                 << "\n";
         }
-        out_ << "card number: " << read.number << "\n";
+        out_ << tr("card number: {1}", {read.number}) << "\n";
         if (!read.photo.empty()) {
             printFields(read.fields);
-            out_ << "photo: " << read.photo;
-            if (read.photoProblem.empty()) {
-                out_ << (read.photoExists ? " (exists)" : " (missing)") << "\n";
-            } else {
-                out_ << " (" << read.photoProblem << ")\n";
-            }
+            const std::string state = !read.photoProblem.empty() ? read.photoProblem
+                                      : read.photoExists         ? tr("exists")
+                                                                 : tr("missing");
+            out_ << tr("photo: {1} ({2})", {read.photo, state}) << "\n";
         }
         printEvents(observed_.events.size() - std::min(read.events, observed_.events.size()));
     }
@@ -196,7 +210,7 @@ class TextPrinter final : public Printer {
     void printFields(const std::vector<std::string>& fields) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i >= kLabelledIdentityFields && fields[i].empty()) continue;
-            out_ << fieldLabel(i) << ": " << fields[i] << "\n";
+            out_ << tr("{1}: {2}", {fieldLabel(i), fields[i]}) << "\n";
         }
     }
 
@@ -209,7 +223,8 @@ class TextPrinter final : public Printer {
                 if (!shown.empty()) shown += ", ";
                 shown += field;
             }
-            out_ << "event " << event.event << ": " << event.fields.size() << " fields: " << shown
+            out_ << tr("event {1}: {2} fields: {3}",
+                       {std::to_string(event.event), std::to_string(event.fields.size()), shown})
                  << "\n";
         }
     }

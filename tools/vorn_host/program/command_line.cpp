@@ -152,6 +152,11 @@ void defineCommandLine(CommandLine& line, Options& o) {
     app.add_option("--translations", o.translations, "load this translation table")
         ->type_name("FILE");
     app.add_flag("--json", o.json, "print JSON on standard output")->disable_flag_override();
+    // Chosen before parsing (host_program.cpp); here so that it is known.
+    app.add_option(kLanguageOption, o.textLanguage,
+                   "language of this program's texts: zh or en (default: the user's)")
+        ->type_name("zh|en")
+        ->check(CLI::IsMember({"zh", "en"}));
     app.add_flag("--version", o.version, "show the versions of this program and of the plug-in")
         ->disable_flag_override();
     for (const CommandEntry& entry : commandTable()) {

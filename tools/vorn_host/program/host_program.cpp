@@ -8,6 +8,7 @@
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/program/command_line.h"
 #include "tools/vorn_host/program/exit_codes.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -67,10 +68,37 @@ int runCommand(const Options& options, const CommandEntry& command, const Stream
     return toStatus(runOnReader(session, command, *plugin.device()));
 }
 
+// The words as this program takes them: "/?", as Windows programs take it,
+// is --help.
+std::vector<std::string> withWindowsHabits(std::vector<std::string> args) {
+    for (std::string& word : args) {
+        if (word == "/?") word = "--help";
+    }
+    return args;
+}
+
+// The texts' language, chosen before the words are parsed, so that the help
+// and the usage errors are in it too: --lang, else the user's.
+void chooseLanguage(const std::vector<std::string>& args, const std::string& userLanguage) {
+    Language language = languageOfLocale(userLanguage);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::optional<Language> chosen;
+        if (args[i] == kLanguageOption && i + 1 < args.size()) {
+            chosen = languageFromOption(args[i + 1]);
+        } else if (args[i].rfind(std::string(kLanguageOption) + "=", 0) == 0) {
+            chosen = languageFromOption(args[i].substr(std::string(kLanguageOption).size() + 1));
+        }
+        if (chosen) language = *chosen;
+    }
+    setLanguage(language);
+}
+
 }  // namespace
 
-int runHostProgram(const std::vector<std::string>& args, const Streams& streams) {
+int runHostProgram(const std::vector<std::string>& words, const Streams& streams) {
     platform::clearInterrupt();
+    const std::vector<std::string> args = withWindowsHabits(words);
+    chooseLanguage(args, streams.userLanguage);
     const ParsedCommandLine parsed = parseCommandLine(args);
     if (!parsed.error.empty()) return usageError(streams.err, parsed.error);
     const Options& options = parsed.options;
@@ -78,6 +106,8 @@ int runHostProgram(const std::vector<std::string>& args, const Streams& streams)
         streams.out << parsed.help;
         return toStatus(ExitCode::Ok);
     }
+    // JSON is for scripts: its texts stay English whatever the language.
+    if (options.json) setLanguage(Language::English);
     if (options.version) return printVersions(options, streams);
     const CommandEntry* command = findCommand(options.command);
     if (command == nullptr)

@@ -12,6 +12,9 @@ struct Streams {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;  // progress of --repeat goes there
+    // The user's language as the system names it (platform::userLanguage):
+    // the texts are Chinese for a Chinese one unless --lang says otherwise.
+    std::string userLanguage = {};
 };
 
 // args are the words after the program name. Interrupts are expected to be

@@ -16,6 +16,7 @@ namespace vorn_host {
 struct Options : HostOptions {
     // Global, beside the host's.
     bool json = false;
+    std::string textLanguage;  // --lang; applied before parsing
     bool help = false;
     bool version = false;
 
