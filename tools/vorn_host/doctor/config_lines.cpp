@@ -8,6 +8,7 @@
 #include "host/ini_file.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/doctor/config_text.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -72,9 +73,9 @@ std::string asciiForFullWidth(const std::string& text, std::vector<std::string>*
 std::string fullWidthNamed(const std::vector<std::string>& found) {
     std::string named;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        named += (i == 0 ? "" : i + 1 == found.size() ? " and " : ", ") + found[i];
+        named += (i == 0 ? "" : i + 1 == found.size() ? tr(" and ") : tr(", ")) + found[i];
     }
-    return "the full-width " + named;
+    return tr("the full-width {1}", {named});
 }
 
 std::string trimmed(const std::string& text) { return host_ini::trim(text, " \t\r\n\v\f"); }
@@ -89,7 +90,7 @@ std::vector<LineIssue> configLineIssues(const std::string& text) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string line = trimmed(text.substr(start, end - start));
         start = end + 1;
-        const std::string where = "line " + std::to_string(number) + " ";
+        const std::string at = std::to_string(number);
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         // A line that reads as a setting or a section only in ASCII: the
         // reader sees neither in it.
@@ -98,10 +99,12 @@ std::vector<LineIssue> configLineIssues(const std::string& text) {
         const bool sectionInAscii = ascii[0] == '[' && ascii.find(']') != std::string::npos;
         if (!forms.empty() && line[0] != '[' &&
             (sectionInAscii || line.find('=') == std::string::npos)) {
-            issues.push_back({where + "'" + shownLine(line) + "' has " + fullWidthNamed(forms) +
-                                  ": the reader sees no " +
-                                  (sectionInAscii ? "[section]" : "key=value") + " in it",
-                              "write it in ASCII, as " + ascii});
+            issues.push_back(
+                {tr(sectionInAscii
+                        ? N_("line {1} '{2}' has {3}: the reader sees no [section] in it")
+                        : N_("line {1} '{2}' has {3}: the reader sees no key=value in it"),
+                    {at, shownLine(line), fullWidthNamed(forms)}),
+                 tr("write it in ASCII, as {1}", {platform::cp936ToUtf8(ascii)})});
             if (sectionInAscii)
                 inSection = false;  // its keys belong to no section the reader knows
             continue;
@@ -109,7 +112,8 @@ std::vector<LineIssue> configLineIssues(const std::string& text) {
         if (line[0] == '[') {
             const std::size_t close = line.find(']');
             if (close == std::string::npos) {
-                issues.push_back({where + "'" + shownLine(line) + "' has no ']': ignored", ""});
+                issues.push_back(
+                    {tr("line {1} '{2}' has no ']': ignored", {at, shownLine(line)}), ""});
                 continue;
             }
             section = trimmed(line.substr(1, close - 1));
@@ -118,18 +122,20 @@ std::vector<LineIssue> configLineIssues(const std::string& text) {
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos || trimmed(line.substr(0, equals)).empty()) {
-            issues.push_back({where + "'" + shownLine(line) + "' is not key=value: ignored", ""});
+            issues.push_back(
+                {tr("line {1} '{2}' is not key=value: ignored", {at, shownLine(line)}), ""});
             continue;
         }
         const std::string key = trimmed(line.substr(0, equals));
         if (!inSection) {
             issues.push_back(
-                {where + "'" + shownLine(line) + "' stands before any [section]: ignored", ""});
+                {tr("line {1} '{2}' stands before any [section]: ignored", {at, shownLine(line)}),
+                 ""});
             continue;
         }
         if (!isSetting(section, key)) {
-            issues.push_back({where + "[" + shownLine(section) + "] " + shownLine(key) +
-                                  " is not a setting of this reader: not read",
+            issues.push_back({tr("line {1} [{2}] {3} is not a setting of this reader: not read",
+                                 {at, shownLine(section), shownLine(key)}),
                               ""});
             continue;
         }
@@ -139,9 +145,10 @@ std::vector<LineIssue> configLineIssues(const std::string& text) {
         if (earlier != seen.end()) {
             const std::string first = std::to_string(earlier->second);
             issues.push_back(
-                {where + shownLine(key) + " again: the first, on line " + first + ", counts",
-                 "delete line " + std::to_string(number) + " (or line " + first +
-                     ", if the value of line " + std::to_string(number) + " is the one meant)"});
+                {tr("line {1} {2} again: the first, on line {3}, counts",
+                    {at, shownLine(key), first}),
+                 tr("delete line {1} (or line {2}, if the value of line {1} is the one meant)",
+                    {at, first})});
         } else {
             seen.emplace_back(name, number);
         }

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "tools/vorn_host/doctor/site_files.h"
 #include "tools/vorn_host/module_file/module_imports.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -31,8 +32,11 @@ std::string placesSearched(const std::vector<platform::SearchFolder>& folders) {
         std::size_t same = i;
         while (same < folders.size() && folders[same].place == folders[i].place) ++same;
         const std::size_t count = same - i;
-        text += (text.empty() ? "" : ", ") + folders[i].place + " (" +
-                (count == 1 ? shown(folders[i].folder) : std::to_string(count) + " folders") + ")";
+        // The platform's names of the places, translated here.
+        text += (text.empty() ? "" : tr(", ")) +
+                tr("{1} ({2})", {tr(folders[i].place.c_str()),
+                                 count == 1 ? shown(folders[i].folder)
+                                            : tr("{1} folders", {std::to_string(count)})});
         i = same;
     }
     return text;
@@ -53,9 +57,12 @@ struct RuntimeFamily {
 };
 
 constexpr RuntimeFamily kRuntimeFamilies[] = {
-    {"msvcp", "the Visual C++ runtime"},      {"vcruntime", "the Visual C++ runtime"},
-    {"msvcr", "the Visual C++ C runtime"},    {"mfc", "the MFC library of Visual C++"},
-    {"vcomp", "Visual C++'s OpenMP runtime"}, {"concrt", "Visual C++'s concurrency runtime"},
+    {"msvcp", N_("the Visual C++ runtime")},
+    {"vcruntime", N_("the Visual C++ runtime")},
+    {"msvcr", N_("the Visual C++ C runtime")},
+    {"mfc", N_("the MFC library of Visual C++")},
+    {"vcomp", N_("Visual C++'s OpenMP runtime")},
+    {"concrt", N_("Visual C++'s concurrency runtime")},
 };
 
 // Visual Studio's name for a runtime version: 140 is 2015 to 2022.
@@ -74,14 +81,16 @@ std::string visualStudioOf(const std::string& version) {
 std::string runtimeAdvice(const std::string& dllName, const std::string& library) {
     const std::string name = lowerCase(dllName.substr(0, dllName.find('.')));
     if (name.rfind("api-ms-win-crt-", 0) == 0 || name == "ucrtbase") {
-        return "it is part of the Universal C Runtime, which Windows 10 and later have: on Windows "
-               "7 or 8.1 install Windows Update KB2999226, or the Visual C++ Redistributable for "
-               "Visual Studio 2015-2022 (x86), which brings it";
+        return tr(
+            "it is part of the Universal C Runtime, which Windows 10 and later have: on Windows 7 "
+            "or 8.1 install Windows Update KB2999226, or the Visual C++ Redistributable for Visual "
+            "Studio 2015-2022 (x86), which brings it");
     }
     if (name == "ucrtbased") {
-        return "it is the debug build of the Universal C Runtime, which may not be given to "
-               "sites: ask the reader maker for a release build of " +
-               library;
+        return tr(
+            "it is the debug build of the Universal C Runtime, which may not be given to "
+            "sites: ask the reader maker for a release build of {1}",
+            {library});
     }
     for (const RuntimeFamily& family : kRuntimeFamilies) {
         const std::string prefix = family.prefix;
@@ -95,18 +104,21 @@ std::string runtimeAdvice(const std::string& dllName, const std::string& library
             rest.erase(0, 1);  // the Unicode build
         }
         if (rest == "d") {
-            return std::string("it is the debug build of ") + family.what +
-                   ", which Microsoft does not let anyone give to sites: ask the reader maker "
-                   "for a release build of " +
-                   library;
+            return tr(
+                "it is the debug build of {1}, which Microsoft does not let anyone give to "
+                "sites: ask the reader maker for a release build of {2}",
+                {tr(family.what), library});
         }
         if (!rest.empty() && rest[0] != '_') continue;
         const std::string release = visualStudioOf(version);
-        return std::string("it is part of ") + family.what +
-               ": install the Microsoft Visual C++ Redistributable" +
-               (release.empty() ? std::string() : " for Visual Studio " + release) +
-               " (x86, also on 64-bit Windows, since the host is 32-bit); do not copy the DLL "
-               "alone";
+        return tr(release.empty()
+                      ? N_("it is part of {1}: install the Microsoft Visual C++ Redistributable "
+                           "(x86, also on 64-bit Windows, since the host is 32-bit); do not copy "
+                           "the DLL alone")
+                      : N_("it is part of {1}: install the Microsoft Visual C++ Redistributable "
+                           "for Visual Studio {2} (x86, also on 64-bit Windows, since the host is "
+                           "32-bit); do not copy the DLL alone"),
+                  {tr(family.what), release});
     }
     return {};
 }
@@ -114,8 +126,8 @@ std::string runtimeAdvice(const std::string& dllName, const std::string& library
 std::vector<DoctorLine> importLines(const std::string& check, const std::string& path) {
     const std::optional<ModuleImports> imports = moduleImports(readWholeFile(path).value_or(""));
     if (!imports) {
-        return {{check, Verdict::Warn, "its import table cannot be read",
-                 "copy it again from the maker's package"}};
+        return {{check, Verdict::Warn, tr("its import table cannot be read"),
+                 tr("copy it again from the maker's package")}};
     }
     const std::string folder = folderOfPath(path);
     const platform::ImportSearch search =
@@ -125,22 +137,23 @@ std::vector<DoctorLine> importLines(const std::string& check, const std::string&
         if (foundIn(search.folders, name)) continue;
         const bool beside = isRegularFile(inFolder(folder, name));
         const std::string runtime = runtimeAdvice(name, fileNameOf(path));
-        lines.push_back({check, Verdict::Fail,
-                         "needs " + name + ", which the system loader does not find; it looks in " +
-                             placesSearched(search.folders) +
-                             (beside ? ". The copy beside " + fileNameOf(path) +
-                                           " does not count: the loader does not look there"
-                                     : ""),
-                         runtime.empty() ? "put " + name + " " + shown(search.advice) : runtime});
+        lines.push_back(
+            {check, Verdict::Fail,
+             tr("needs {1}, which the system loader does not find; it looks in {2}",
+                {name, placesSearched(search.folders)}) +
+                 (beside ? tr(". The copy beside {1} does not count: the loader does not look "
+                              "there",
+                              {fileNameOf(path)})
+                         : ""),
+             runtime.empty() ? tr("put {1} {2}", {name, shown(search.advice)}) : runtime});
     }
     if (lines.empty()) {
         const std::size_t n = imports->libraries.size();
         lines.push_back({check, Verdict::Ok,
-                         n == 0 ? "imports no library"
-                                : "the system loader finds " +
-                                      (n == 1 ? std::string("the one library")
-                                              : "all " + std::to_string(n) + " libraries") +
-                                      " it imports",
+                         n == 0   ? tr("imports no library")
+                         : n == 1 ? tr("the system loader finds the one library it imports")
+                                  : tr("the system loader finds all {1} libraries it imports",
+                                       {std::to_string(n)}),
                          ""});
     }
     return lines;

@@ -11,6 +11,7 @@
 #include "tools/vorn_host/doctor/check.h"
 #include "tools/vorn_host/doctor/config_text.h"
 #include "tools/vorn_host/doctor/site_files.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -55,7 +56,7 @@ std::string exampleValue(const std::string& written, std::int64_t defaultValue) 
 std::string fullWidthNote(const std::string& written) {
     std::vector<std::string> forms;
     asciiForFullWidth(written, &forms);
-    return forms.empty() ? std::string() : " (" + fullWidthNamed(forms) + " is not ASCII)";
+    return forms.empty() ? std::string() : tr(" ({1} is not ASCII)", {fullWidthNamed(forms)});
 }
 
 void checkSetting(DoctorContext& c, vorn::SettingId id,
@@ -76,21 +77,23 @@ void checkSetting(DoctorContext& c, vorn::SettingId id,
     seen.source = fromFile ? shown(absoluteHostPath(c.configPath)) : kDefaultSource;
     c.report.settings.push_back(seen);
 
-    const std::string check = std::string("setting [") + setting.section + "] " + setting.key;
-    const std::string shown =
-        std::to_string(value) + (fromFile ? " (" + configFileName() + ")" : " (default)");
+    const std::string check = tr("setting [{1}] {2}", {setting.section, setting.key});
+    const std::string shown = tr(fromFile ? N_("{1} ({2})") : N_("{1} (default)"),
+                                 {std::to_string(value), configFileName()});
     const std::string written = std::string(setting.key) + "=" + seen.text;
     const vorn::SettingRule* rule = vorn::settingRule(id);
     if (fromFile && !readsAsWritten(*text, value)) {
-        c.add(check, Verdict::Warn, written + " reads as " + std::to_string(value),
+        // The rules' advice is translated where it is shown (settingRuleTexts).
+        c.add(check, Verdict::Warn, tr("{1} reads as {2}", {written, std::to_string(value)}),
               rule != nullptr && rule->unreadAdvice != nullptr
-                  ? rule->unreadAdvice
-                  : "write the number alone, e.g. " + std::string(setting.key) + "=" +
-                        exampleValue(*text, setting.defaultValue) + fullWidthNote(*text));
+                  ? tr(rule->unreadAdvice)
+                  : tr("write the number alone, e.g. {1}={2}",
+                       {setting.key, exampleValue(*text, setting.defaultValue)}) +
+                        fullWidthNote(*text));
         return;
     }
     if (rule != nullptr && rule->applies(value)) {
-        c.add(check, Verdict::Warn, shown + rule->claim(rule->takenAs(value)), rule->advice);
+        c.add(check, Verdict::Warn, shown + rule->claim(rule->takenAs(value)), tr(rule->advice));
         return;
     }
     c.add(check, Verdict::Ok, shown);
