@@ -18,6 +18,13 @@ void clearInterrupt();
 
 bool standardErrorIsTerminal();
 
+// Whether the program has its console to itself, as when it was started
+// from Explorer (a double-click): the window closes when it ends. Never on
+// POSIX.
+bool consoleOfItsOwn();
+// Waits for a key on the console; returns at once without one.
+void waitForKey();
+
 // Standard output and standard error for UTF-8 text. A stream that is a
 // Windows console takes the text through the console's wide-character
 // interface, whatever the console's code page; a pipe, a file or a POSIX

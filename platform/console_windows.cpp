@@ -2,6 +2,7 @@
 // SIGBREAK from its own console handler. A handler is reset to the default
 // when it runs, so it installs itself again. A standard stream that is a
 // console is written with WriteConsoleW.
+#include <conio.h>
 #include <io.h>
 #include <windows.h>
 
@@ -128,6 +129,16 @@ bool interruptRequested() { return pending.load(); }
 void clearInterrupt() { pending.store(false); }
 
 bool standardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
+bool consoleOfItsOwn() {
+    // A console opened from cmd.exe or PowerShell holds their process too.
+    DWORD processes[2] = {};
+    return ::GetConsoleProcessList(processes, 2) == 1;
+}
+
+void waitForKey() {
+    if (_isatty(_fileno(stdin)) != 0) _getch();
+}
 
 std::ostream& textOutput() {
     static TextStream output(STD_OUTPUT_HANDLE, std::cout);

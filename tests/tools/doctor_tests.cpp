@@ -178,6 +178,19 @@ TEST_F(DoctorTest, RootFolderThatIsNotThereFailsAtOnce) {
     EXPECT_TRUE(workspace.trace().empty());
 }
 
+// A root whose full path is longer than the system lets a program enter is
+// named with its length, whether or not it exists.
+TEST_F(DoctorTest, RootFolderTooLongToEnterSaysItsLength) {
+    const std::string root(platform::longestFolderPath() + 10, 'x');
+    const Json report = runJson({"--root", root, "doctor"}, kExitInitFailed);
+    ASSERT_EQ(report["checks"].size(), 1u);
+    EXPECT_TRUE(contains(report["checks"][0]["detail"],
+                         "characters long, and this system's "
+                         "programs enter folders of at most " +
+                             std::to_string(platform::longestFolderPath())))
+        << report.dump();
+}
+
 // --- ThirdInOne.dll -------------------------------------------------------------
 
 // The first bytes of a Windows module: DOS header, PE signature, file

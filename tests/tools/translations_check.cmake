@@ -16,7 +16,7 @@ endif()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCES} ${SOURCES}/*.cpp ${SOURCES}/*.h)
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=tr --keyword=N_
+execute_process(COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=tr --keyword=N_ --keyword=exitMeaning
                         --force-po -o ${WORK}/vorn-host.pot ${sources}
                 WORKING_DIRECTORY ${SOURCES} RESULT_VARIABLE status ERROR_VARIABLE error)
 if(NOT status EQUAL 0)

@@ -9,6 +9,7 @@
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/host/site.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -62,16 +63,16 @@ std::string photoProblem(const std::string& headFileName) {
                                    [&](const auto& m) { return m.target == headFileName; });
     const bool there = platform::fileExists(absoluteHostPath(headFileName));
     if (move == moves.rend()) {
-        return std::string(
-                   "not moved: the reader gave no bitmap to move (its photo file is "
-                   "missing or is not a bitmap)") +
-               (there ? "; the file there is from an earlier read" : "");
+        return tr("not moved: the reader gave no bitmap to move (its photo file is missing or is "
+                  "not a bitmap)") +
+               (there ? tr("; the file there is from an earlier read") : "");
     }
     if (move->result != 0) {
         // The maker's library names its photo file with a path of the system.
-        return "not moved: moving " + platform::systemToUtf8(move->source) + " there was refused";
+        return tr("not moved: moving {1} there was refused",
+                  {platform::systemToUtf8(move->source)});
     }
-    return there ? "" : "moved, but gone since";
+    return there ? "" : tr("moved, but gone since");
 }
 
 void describePhoto(ItfCardReader2nd* reader, CardRead& read) {

@@ -46,10 +46,12 @@ enum CommandOption : unsigned {
 
 struct CommandEntry {
     const char* name;
-    std::string help;
+    const char* help;  // English, translated when shown; {1} is the maker's library
     unsigned options;  // CommandOption bits
     bool needsReader;  // brought up before run, terminated after
     ExitCode (*run)(Session& session);
+    std::vector<const char*> examples;  // command lines, shown as they are
+    std::vector<ExitCode> exits;        // the statuses it ends with
 };
 
 const std::vector<CommandEntry>& commandTable();

@@ -9,6 +9,7 @@
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/host/site.h"
+#include "tools/vorn_host/translations/translation.h"
 #include "vendor/vrn_api.h"
 
 namespace vorn_host {
@@ -47,10 +48,10 @@ class ScanLibrary {
     std::string problem(const std::string& path) const {
         const std::string shown = platform::systemToUtf8(path);
         if (probe_.handle == nullptr) {
-            return "cannot load " + shown + ": " + platform::systemToUtf8(probe_.reason);
+            return tr("cannot load {1}: {2}", {shown, platform::systemToUtf8(probe_.reason)});
         }
         if (init_ == nullptr || close_ == nullptr) {
-            return shown + " lacks " + std::string(init_ == nullptr ? "VRN_Init" : "VRN_Close");
+            return tr("{1} lacks {2}", {shown, init_ == nullptr ? "VRN_Init" : "VRN_Close"});
         }
         return {};
     }

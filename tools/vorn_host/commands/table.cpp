@@ -1,25 +1,65 @@
 // The one table of commands: a new command is one row here.
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/host/site.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
 const std::vector<CommandEntry>& commandTable() {
+    using E = ExitCode;
     static const std::vector<CommandEntry> table = {
-        {"info", "reader type, card types and enabled functions", 0, true, runInfo},
-        {"read", "typed read (readCard): number or identity card",
-         kTypeOption | kRepeatOptions | kWatchOption | kQuietOption, true, runRead},
-        {"poll", "IC read of the card number (read with block -1)", kRepeatOptions | kWatchOption,
-         true, runPoll},
-        {"write", "write one block (up to 16 bytes, zero-filled)", kBlockArguments, true, runWrite},
-        {"beep", "beep; length in the host's units (e.g. 300)", kBeepArgument, true, runBeep},
+        {"info",
+         N_("reader type, card types and enabled functions"),
+         0,
+         true,
+         runInfo,
+         {"vorn-host --root D:\\host info"},
+         {E::Ok, E::InitFailed, E::Usage, E::Interrupted}},
+        {"read",
+         N_("typed read (readCard): number or identity card"),
+         kTypeOption | kRepeatOptions | kWatchOption | kQuietOption,
+         true,
+         runRead,
+         {"vorn-host --root D:\\host read --type id",
+          "vorn-host read --type em --repeat 10 --interval 500",
+          "vorn-host --json read --type mifare --watch"},
+         {E::Ok, E::NoCard, E::InitFailed, E::Usage, E::Interrupted}},
+        {"poll",
+         N_("IC read of the card number (read with block -1)"),
+         kRepeatOptions | kWatchOption,
+         true,
+         runPoll,
+         {"vorn-host poll", "vorn-host poll --watch --interval 300"},
+         {E::Ok, E::NoCard, E::InitFailed, E::Usage, E::Interrupted}},
+        {"write",
+         N_("write one block (up to 16 bytes, zero-filled)"),
+         kBlockArguments,
+         true,
+         runWrite,
+         {"vorn-host write 4 00112233445566778899AABBCCDDEEFF", "vorn-host write 8 CAFE"},
+         {E::Ok, E::NoCard, E::InitFailed, E::Usage, E::Interrupted}},
+        {"beep",
+         N_("beep; length in the host's units (e.g. 300)"),
+         kBeepArgument,
+         true,
+         runBeep,
+         {"vorn-host beep 300"},
+         {E::Ok, E::InitFailed, E::Usage, E::Interrupted}},
         {"doctor",
-         std::string("check the site without a card: folders, settings, ") + kVendorLibrary +
-             ", a port",
-         0, false, runDoctor},
+         N_("check the site without a card: folders, settings, {1}, a port"),
+         0,
+         false,
+         runDoctor,
+         {"vorn-host --root D:\\host doctor", "vorn-host --root D:\\host --lang en doctor",
+          "vorn-host --root D:\\host --json doctor > doctor.json"},
+         {E::Ok, E::InitFailed, E::Usage, E::Interrupted}},
         {"ports",
-         std::string("try ") + kVendorLibrary + " on every port of the search: which one answers",
-         0, false, runPorts},
+         N_("try {1} on every port of the search: which one answers"),
+         0,
+         false,
+         runPorts,
+         {"vorn-host --root D:\\host ports"},
+         {E::Ok, E::InitFailed, E::Usage, E::Interrupted}},
     };
     return table;
 }

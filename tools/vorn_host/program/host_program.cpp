@@ -19,7 +19,7 @@ constexpr const char* kInterruptedReason = "interrupted";
 int usageError(std::ostream& err, const std::string& reason) {
     // The reason quotes the command line's words, which are the system's text.
     err << kProgram << ": " << platform::systemToUtf8(reason) << "\n"
-        << "Run '" << kProgram << " --help' for usage.\n";
+        << tr("Run '{1} --help' for usage.", {kProgram}) << "\n";
     return toStatus(ExitCode::Usage);
 }
 
@@ -111,7 +111,7 @@ int runHostProgram(const std::vector<std::string>& words, const Streams& streams
     if (options.version) return printVersions(options, streams);
     const CommandEntry* command = findCommand(options.command);
     if (command == nullptr)
-        return usageError(streams.err, "unknown command '" + options.command + "'");
+        return usageError(streams.err, tr("unknown command '{1}'", {options.command}));
     return runCommand(options, *command, streams);
 }
 
