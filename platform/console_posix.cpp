@@ -44,5 +44,6 @@ void waitForKey() {}
 // A POSIX terminal takes UTF-8 as it is.
 std::ostream& textOutput() { return std::cout; }
 std::ostream& textError() { return std::cerr; }
+std::ostream& dataOutput() { return std::cout; }
 
 }  // namespace platform

@@ -426,6 +426,29 @@ TEST_F(HostProgramTest, InfoShowsTypeCardNamesAndFunctions) {
     EXPECT_TRUE(contains(last.out, "  3: read identity card\n")) << last.out;
 }
 
+// The file a site mails to support: text in UTF-8 with its byte-order mark,
+// so that Windows' editors and "type" read it as UTF-8; JSON without one.
+TEST_F(HostProgramTest, OutputFileHoldsTextWithAByteOrderMarkAndJsonWithout) {
+    const auto file = workspace.root() / "info.txt";
+    last = run({"--output", systemPath(file), "info"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    EXPECT_EQ(last.out, "");
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_TRUE(contains(text, "\nname: VORN三合一\n")) << text;
+
+    last = run({"--json", "--output", systemPath(file), "info"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    const Json info = Json::parse(readFile(file));
+    EXPECT_EQ(info["name"], "VORN三合一");
+
+    workspace.clearTrace();
+    last = run({"--output", systemPath(workspace.root() / "no-such-folder" / "x.txt"), "info"});
+    EXPECT_EQ(last.status, kExitInitFailed);
+    EXPECT_TRUE(contains(last.err, "cannot write ")) << last.err;
+    EXPECT_TRUE(workspace.trace().empty()) << "nothing is run when the output cannot be written";
+}
+
 // --- ports ---------------------------------------------------------------------
 
 // The reader's search order: every USB port, then every COM port.

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     // UTF-8 to a pipe or a file; a Windows console gets it as wide characters.
     const int status = vorn_host::runHostProgram(
         args, vorn_host::Streams{platform::textOutput(), platform::textError(),
-                                 platform::standardErrorIsTerminal(), platform::userLanguage()});
+                                 platform::standardErrorIsTerminal(), platform::userLanguage(),
+                                 &platform::dataOutput()});
     if (ownWindow) {
         platform::textOutput() << vorn_host::tr("Press a key to close this window.") << std::endl;
         platform::waitForKey();

@@ -174,6 +174,10 @@ void defineCommandLine(CommandLine& line, Options& o) {
         ->type_name("FILE");
     app.add_flag("--json", o.json, tr("print JSON on standard output (its texts in English)"))
         ->disable_flag_override();
+    app.add_option("--output", o.outputFile,
+                   tr("write standard output to FILE: text in UTF-8 with a byte-order mark, "
+                      "JSON in UTF-8"))
+        ->type_name("FILE");
     // Chosen before parsing (host_program.cpp); here so that it is known.
     app.add_option(kLanguageOption, o.textLanguage,
                    tr("language of this program's texts: zh or en (default: the user's)"))

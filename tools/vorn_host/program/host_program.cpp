@@ -1,5 +1,7 @@
 #include "tools/vorn_host/program/host_program.h"
 
+#include <fstream>
+
 #include "platform/console.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
@@ -108,11 +110,27 @@ int runHostProgram(const std::vector<std::string>& words, const Streams& streams
     }
     // JSON is for scripts: its texts stay English whatever the language.
     if (options.json) setLanguage(Language::English);
-    if (options.version) return printVersions(options, streams);
+    // --output: UTF-8, for text with the byte-order mark that Windows'
+    // editors and "type" take as UTF-8; JSON without one, as JSON is.
+    std::ofstream file;
+    std::ostream* out = options.json && streams.data != nullptr ? streams.data : &streams.out;
+    if (!options.outputFile.empty()) {
+        file.open(options.outputFile, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            streams.err << kProgram << ": "
+                        << tr("cannot write {1}", {platform::systemToUtf8(options.outputFile)})
+                        << "\n";
+            return toStatus(ExitCode::InitFailed);
+        }
+        if (!options.json) file << "\xEF\xBB\xBF";
+        out = &file;
+    }
+    const Streams chosen{*out, streams.err, streams.errIsTerminal, streams.userLanguage, nullptr};
+    if (options.version) return printVersions(options, chosen);
     const CommandEntry* command = findCommand(options.command);
     if (command == nullptr)
         return usageError(streams.err, tr("unknown command '{1}'", {options.command}));
-    return runCommand(options, *command, streams);
+    return runCommand(options, *command, chosen);
 }
 
 int runHostProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -17,6 +17,7 @@ struct Options : HostOptions {
     // Global, beside the host's.
     bool json = false;
     std::string textLanguage;  // --lang; applied before parsing
+    std::string outputFile;    // --output; standard output when empty
     bool help = false;
     bool version = false;
 
