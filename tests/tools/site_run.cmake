@@ -3,10 +3,12 @@
 # lays it out. Under wine the ANSI code page follows LANG.
 #
 # PART=cp936 (Windows: LANG=zh_CN.UTF-8; skipped without that locale;
-# natively the same checks in UTF-8):
-#   doctor passes, its --json names the folder in UTF-8, the identity read
-#   lands the photo; in a console (a pseudo-terminal, by script) the
-#   reader's name reads "VORN三合一".
+# natively the same checks in UTF-8, in the zh_CN.UTF-8 locale):
+#   doctor passes, its --json names the folder in UTF-8 and in English, its
+#   text is Chinese, the user's language; the identity read lands the photo;
+#   text to a pipe is in the console's code page (936 under wine, UTF-8
+#   natively), --output writes UTF-8 with a byte-order mark; in a console (a
+#   pseudo-terminal, by script) the reader's name reads "VORN三合一".
 # PART=plain:
 #   --version with no plug-in beside the program says so and exits 2; under
 #   wine in a code page that lacks the folder's characters (LANG=C.UTF-8,
@@ -52,7 +54,12 @@ if(WINE)
   set(run ${CMAKE_COMMAND} -E env LANG=${chinese_locale} ${WINE})
 else()
   set(root ${site})
-  set(run)
+  # The user's language is the locale's: Chinese in this part, else English.
+  set(language C.UTF-8)
+  if(PART STREQUAL "cp936")
+    set(language ${chinese_locale})
+  endif()
+  set(run ${CMAKE_COMMAND} -E env --unset=LC_ALL --unset=LC_MESSAGES LANG=${language})
 endif()
 set(program ${site}/tools/${program_name})
 
@@ -81,6 +88,30 @@ if(PART STREQUAL "cp936")
   expect_in("${out}" "\"failures\":0,\"warnings\":0" "doctor --json")
   string(REPLACE "\\" "\\\\" json_root "${root}")
   expect_in("${out}" "\"detail\":\"${json_root}\"" "doctor --json names the root in UTF-8")
+  expect_in("${out}" "\"check\":\"root folder\"" "doctor --json in English")
+
+  # Text to a pipe, as "vorn-host doctor > doctor.txt" in a Chinese console.
+  run_program(--root ${root} doctor)
+  set(text "${out}")
+  if(WINE)
+    file(WRITE ${RUN_DIR}/doctor-936.txt "${out}")
+    execute_process(COMMAND iconv -f CP936 -t UTF-8 ${RUN_DIR}/doctor-936.txt
+                    OUTPUT_VARIABLE text RESULT_VARIABLE converted)
+    if(NOT converted EQUAL 0)
+      message(FATAL_ERROR "doctor's text to a pipe is not code page 936:\n${out}")
+    endif()
+  endif()
+  expect_in("${text}" "OK    根文件夹：" "doctor's text in Chinese, in the console's code page")
+  expect_in("${text}" "doctor：0 个失败，0 个警告" "doctor's text in Chinese")
+
+  run_program(--root ${root} --output info.txt info)
+  file(READ ${RUN_DIR}/info.txt info HEX)
+  string(SUBSTRING "${info}" 0 6 mark)
+  if(NOT mark STREQUAL "efbbbf")
+    message(FATAL_ERROR "--output info.txt has no UTF-8 byte-order mark: ${info}")
+  endif()
+  file(READ ${RUN_DIR}/info.txt info)
+  expect_in("${info}" "名称：VORN三合一\n" "--output writes UTF-8")
 
   run_program(--root ${root} read --type id)
   file(STRINGS ${SCENARIO} number_line REGEX "^id\\.number *=")
@@ -98,7 +129,7 @@ if(PART STREQUAL "cp936")
   string(REGEX REPLACE "${escape}\\[[?0-9;]*[A-Za-z]" "" console "${console}")
   string(REPLACE "\r" "" console "${console}")
   message(STATUS "on a terminal: exit ${status}\n${console}")
-  expect_in("${console}" "name: VORN三合一\n" "info on a terminal")
+  expect_in("${console}" "名称：VORN三合一\n" "info on a terminal")
   expect_in("${console}" "  1: 二代身份证\n" "info on a terminal")
   return()
 endif()
