@@ -494,6 +494,31 @@ TEST_F(HostProgramTest, PortsAsksEveryPortAtTheConfiguredBaudAndClosesEachThatAn
     }
 }
 
+// A serial reader set to another baud than ComBaud answers only at its own.
+TEST_F(HostProgramTest, PortsAsksAtTheBaudGivenOrAtEveryBaudAndSaysWhichAnswered) {
+    workspace.writeScenario("port = 5\nbaud = 19200\n");
+    EXPECT_EQ(runJson({"ports"}, kExitInitFailed)["answered"], Json::array());
+
+    const Json one = runJson({"ports", "--baud", "19200"}, kExitOk);
+    EXPECT_EQ(one["bauds"], Json::array({19200}));
+    EXPECT_EQ(one["answered"], Json::array({5}));
+
+    const Json all = runJson({"ports", "--baud", "all"}, kExitOk);
+    EXPECT_EQ(all["bauds"], Json::array({9600, 19200, 38400, 57600, 115200}));
+    EXPECT_EQ(all["ports"].size(), 5 * searchOrder().size());
+    EXPECT_EQ(all["answered_at"], Json::parse(R"([{"port":5,"baud":19200}])"));
+
+    last = run({"ports", "--baud", "all"});
+    EXPECT_TRUE(contains(last.out, " baud (--baud all)\n")) << last.out;
+    EXPECT_TRUE(contains(last.out, "COM5 at 19200 baud: answered, closed again\n")) << last.out;
+    EXPECT_TRUE(contains(last.out, "ports: 1 of 160 answered: COM5 at 19200 baud\n")) << last.out;
+
+    for (const char* bad : {"fast", "0", "-9600"}) {
+        EXPECT_EQ(run({"ports", "--baud", bad}).status, kExitUsage) << bad;
+    }
+    EXPECT_EQ(run({"info", "--baud", "9600"}).status, kExitUsage);
+}
+
 TEST_F(HostProgramTest, PortsWithoutAnAnswerOrWithoutALibraryEndsWithStatus2) {
     workspace.writeScenario("port = 0\n");
     const Json none = runJson({"ports"}, kExitInitFailed);
@@ -553,7 +578,8 @@ TEST_F(HostProgramTest, PortsAndDoctorShowEachLineAsItIsKnown) {
             EXPECT_EQ(line, Json({{"command", "ports"},
                                   {"port", 1001},
                                   {"name", "USB port 1 (1001)"},
-                                  {"answered", false}}));
+                                  {"answered", false},
+                                  {"baud", 115200}}));
         }
     }
 

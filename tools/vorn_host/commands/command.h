@@ -42,6 +42,7 @@ enum CommandOption : unsigned {
     kQuietOption = 1u << 3,     // --quiet
     kBlockArguments = 1u << 4,  // <block> <hex data>
     kBeepArgument = 1u << 5,    // <length>
+    kBaudOption = 1u << 6,      // --baud N|all
 };
 
 struct CommandEntry {

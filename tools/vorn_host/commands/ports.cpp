@@ -1,6 +1,8 @@
 // vorn-host ports: the site's vendor library asked on every port of the
 // reader's search, in its order, at the configured baud; each port that
 // answers is closed again at once.
+#include <iterator>
+
 #include "hardware_vorn/connection/port_discovery.h"
 #include "hardware_vorn/connection/reader_settings.h"
 #include "platform/console.h"
@@ -26,6 +28,10 @@ std::vector<int> searchOrder() {
     for (int p = vorn::kFirstComPort; p <= vorn::kLastComPort; ++p) ports.push_back(p);
     return ports;
 }
+
+// The bauds of --baud all: the serial rates a reader of this kind is set
+// to; the maker's library takes any number, so this is where to add one.
+constexpr int kReaderBauds[] = {9600, 19200, 38400, 57600, 115200};
 
 // The library bound for the scan: VRN_Init and VRN_Close only.
 class ScanLibrary {
@@ -78,19 +84,31 @@ ExitCode runPorts(Session& s) {
     const std::string path = absoluteHostPath(vendorLibraryPath(s.options.folder));
     PortScan scan;
     scan.library = platform::systemToUtf8(path);
-    // Read as the reader reads it, so the scan asks at the same baud.
-    scan.baud = static_cast<std::int32_t>(
-        vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
+    if (s.options.baud == "all") {
+        scan.bauds.assign(std::begin(kReaderBauds), std::end(kReaderBauds));
+        scan.baudSource = "--baud all";
+    } else if (!s.options.baud.empty()) {
+        scan.bauds = {std::stoi(s.options.baud)};
+        scan.baudSource = "--baud";
+    } else {
+        // Read as the reader reads it, so the scan asks at the same baud.
+        scan.bauds = {static_cast<std::int32_t>(
+            vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)))};
+        scan.baudSource = "ComBaud";
+    }
+    scan.baud = scan.bauds.front();
     const ScanLibrary library(path);
     if (std::string problem = library.problem(path); !problem.empty()) {
         s.output.failure(kCommand, problem);
         return ExitCode::InitFailed;
     }
     s.output.portsStarted(scan);
-    for (int port : searchOrder()) {
-        if (platform::interruptRequested()) break;
-        scan.ports.push_back({port, library.answers(port, scan.baud)});
-        s.output.portTried(scan.ports.back());
+    for (int baud : scan.bauds) {
+        for (int port : searchOrder()) {
+            if (platform::interruptRequested()) break;
+            scan.ports.push_back({port, library.answers(port, baud), baud});
+            s.output.portTried(scan.ports.back());
+        }
     }
     scan.interrupted = platform::interruptRequested();
     s.output.ports(scan);

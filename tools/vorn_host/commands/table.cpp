@@ -55,10 +55,11 @@ const std::vector<CommandEntry>& commandTable() {
          {E::Ok, E::InitFailed, E::Usage, E::Interrupted}},
         {"ports",
          N_("try {1} on every port of the search: which one answers"),
-         0,
+         kBaudOption,
          false,
          runPorts,
-         {"vorn-host --root D:\\host ports"},
+         {"vorn-host --root D:\\host ports", "vorn-host --root D:\\host ports --baud 9600",
+          "vorn-host --root D:\\host ports --baud all"},
          {E::Ok, E::InitFailed, E::Usage, E::Interrupted}},
     };
     return table;

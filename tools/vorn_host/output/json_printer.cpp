@@ -57,6 +57,7 @@ Json portJson(const PortTried& p) {
     port["port"] = p.port;
     port["name"] = portName(p.port);
     port["answered"] = p.answered;
+    port["baud"] = p.baud;
     return port;
 }
 
@@ -191,10 +192,16 @@ class JsonPrinter final : public Printer {
         object["ok"] = !answered.empty();
         object["library"] = scan.library;
         object["baud"] = scan.baud;
+        object["bauds"] = scan.bauds;
+        Json answeredAt = Json::array();
+        for (const PortTried& p : scan.ports) {
+            if (p.answered) answeredAt.push_back({{"port", p.port}, {"baud", p.baud}});
+        }
         Json ports = Json::array();
         for (const PortTried& p : scan.ports) ports.push_back(portJson(p));
         object["ports"] = ports;
         object["answered"] = answered;
+        object["answered_at"] = answeredAt;
         printReply(object, scan.interrupted);
     }
 

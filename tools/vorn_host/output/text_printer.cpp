@@ -153,20 +153,25 @@ class TextPrinter final : public Printer {
     }
 
     void portsStarted(const PortScan& scan) override {
-        out_ << tr("ports: {1} at {2} baud (ComBaud)", {scan.library, std::to_string(scan.baud)})
+        std::string bauds;
+        for (int baud : scan.bauds) bauds += (bauds.empty() ? "" : ", ") + std::to_string(baud);
+        out_ << tr("ports: {1} at {2} baud ({3})", {scan.library, bauds, scan.baudSource})
              << std::endl;
+        severalBauds_ = scan.bauds.size() > 1;
     }
 
     void portTried(const PortTried& p) override {
         out_ << tr(p.answered ? N_("{1}: answered, closed again") : N_("{1}: no answer"),
-                   {portName(p.port)})
+                   {atBaud(p)})
              << std::endl;
     }
 
     void ports(const PortScan& scan) override {
         const std::vector<int> answered = scan.answered();
         std::string names;
-        for (int port : answered) names += (names.empty() ? ": " : ", ") + portName(port);
+        for (const PortTried& p : scan.ports) {
+            if (p.answered) names += (names.empty() ? ": " : ", ") + atBaud(p);
+        }
         out_ << tr("ports: {1} of {2} answered",
                    {std::to_string(answered.size()), std::to_string(scan.ports.size())})
              << names << (scan.interrupted ? tr(", interrupted") : "") << std::endl;
@@ -189,6 +194,12 @@ class TextPrinter final : public Printer {
     }
 
   private:
+    // "COM5", or "COM5 at 9600 baud" when the scan asks at several.
+    std::string atBaud(const PortTried& p) const {
+        return severalBauds_ ? tr("{1} at {2} baud", {portName(p.port), std::to_string(p.baud)})
+                             : portName(p.port);
+    }
+
     void printCard(const CardRead& read) {
         out_ << tr("{1}: card read", {readTitle(read.command, read.type)}) << "\n";
         if (identityAnsweredNumberRead(read)) {
@@ -228,6 +239,8 @@ class TextPrinter final : public Printer {
                  << "\n";
         }
     }
+
+    bool severalBauds_ = false;  // the scan asks at more than one baud
 };
 
 }  // namespace

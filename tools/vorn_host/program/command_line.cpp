@@ -123,6 +123,24 @@ void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
             ->required()
             ->check(blockDataValidator());
     }
+    if (bits & kBaudOption) {
+        command
+            .add_option("--baud", o.baud,
+                        tr("ask at this baud, or at every baud the reader takes (all); default: "
+                           "ComBaud"))
+            ->type_name("N|all")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    if (text == "all" ||
+                        (!text.empty() && text.size() <= 9 &&
+                         text.find_first_not_of("0123456789") == std::string::npos &&
+                         std::stol(text) > 0)) {
+                        return {};
+                    }
+                    return tr("bad baud '{1}', expected a number or all", {text});
+                },
+                ""));
+    }
     if (bits & kBeepArgument) {
         command
             .add_option("length", o.beepLength, tr("beep length in the host's units (e.g. 300)"))

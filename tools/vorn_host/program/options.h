@@ -33,6 +33,8 @@ struct Options : HostOptions {
     std::vector<std::uint8_t> data;  // one whole block
     // beep
     int beepLength = 0;
+    // ports: --baud; empty: ComBaud
+    std::string baud;
 };
 
 constexpr std::size_t kBlockBytes = 16;
