@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "hardware_vorn/reading/card_records.h"
 #include "host/seams.h"
 #include "platform/console.h"
 #include "platform/platform.h"
@@ -75,11 +76,14 @@ std::string photoProblem(const std::string& headFileName) {
     return there ? "" : tr("moved, but gone since");
 }
 
-void describePhoto(ItfCardReader2nd* reader, CardRead& read) {
+// number: as the reader gave it (code page 936).
+void describePhoto(ItfCardReader2nd* reader, const std::string& number, CardRead& read) {
     if (reader == nullptr) return;
     const std::string head = reader->getHeadFileName();
-    read.identityCard = !head.empty();
-    if (head.empty()) return;
+    // A number card keeps the head file name of an earlier identity read:
+    // only the photo named after this card's number is this card's.
+    read.identityCard = !head.empty() && head == vorn::photoFileName(number);
+    if (!read.identityCard) return;
     read.photo = platform::cp936ToUtf8(platform::nativePath(head));
     read.photoProblem = photoProblem(head);
     // Only a photo this read moved there counts: an earlier read's file is
@@ -100,7 +104,7 @@ CardRead attemptTypedRead(Session& s, bool showMessages) {
     if (read.ok) {
         read.fields = toUtf8(fields);
         if (read.fields.size() > kNumberField) read.number = read.fields[kNumberField];
-        describePhoto(reader, read);
+        describePhoto(reader, fields.size() > kNumberField ? fields[kNumberField] : "", read);
     }
     return read;
 }
@@ -114,7 +118,7 @@ CardRead attemptPoll(Session& s) {
               ic->read(number, kCardNumberBlock, false, nullptr, nullptr, 0, nullptr) == kIcSuccess;
     if (read.ok) {
         read.number = platform::cp936ToUtf8(number);
-        describePhoto(dynamic_cast<ItfCardReader2nd*>(s.device), read);
+        describePhoto(dynamic_cast<ItfCardReader2nd*>(s.device), number, read);
     }
     return read;
 }

@@ -82,7 +82,7 @@ class JsonPrinter final : public Printer {
     }
 
     void cardArrived(const CardRead& read) override {
-        const std::string now = localTimeText(std::time(nullptr));
+        const std::string now = localTimeNow();
         Json object = cardJson(read);
         object["watch"] = "arrived";
         object["time"] = now;
@@ -90,7 +90,7 @@ class JsonPrinter final : public Printer {
     }
 
     void cardLeft(const CardRead& read) override {
-        const std::string now = localTimeText(std::time(nullptr));
+        const std::string now = localTimeNow();
         Json object;
         object["command"] = read.command;
         if (read.type != 0) object["type"] = read.type;
@@ -101,7 +101,7 @@ class JsonPrinter final : public Printer {
     }
 
     void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
-        const std::string now = localTimeText(std::time(nullptr));
+        const std::string now = localTimeNow();
         Json object;
         object["command"] = command;
         if (type != 0) object["type"] = type;

@@ -1,5 +1,6 @@
 #include "tools/vorn_host/output/labels.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "hardware_vorn/connection/port_discovery.h"
@@ -59,7 +60,15 @@ const char* verdictName(Verdict verdict) {
     return "?";
 }
 
-std::string localTimeText(std::time_t when) {
+std::string localTimeNow() {
+    const auto now = std::chrono::system_clock::now();
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    return localTimeText(std::chrono::system_clock::to_time_t(now), static_cast<int>(milliseconds));
+}
+
+std::string localTimeText(std::time_t when, int milliseconds) {
     // Copied at once: both calls may share one buffer.
     const std::tm local = *std::localtime(&when);
     const std::tm utc = *std::gmtime(&when);
@@ -68,8 +77,8 @@ std::string localTimeText(std::time_t when) {
     const int offset = (days * 24 + local.tm_hour - utc.tm_hour) * 60 + local.tm_min - utc.tm_min;
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-    char zone[16];
-    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+    char zone[24];
+    std::snprintf(zone, sizeof zone, ".%03d%c%02d:%02d", milliseconds, offset < 0 ? '-' : '+',
                   (offset < 0 ? -offset : offset) / 60, (offset < 0 ? -offset : offset) % 60);
     return std::string(stamp) + zone;
 }

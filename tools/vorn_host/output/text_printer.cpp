@@ -82,19 +82,19 @@ class TextPrinter final : public Printer {
     }
 
     void cardArrived(const CardRead& read) override {
-        out_ << localTimeText(std::time(nullptr)) << " ";
+        out_ << localTimeNow() << " ";
         printCard(read);
         out_ << std::flush;  // a watch is read while it runs
     }
 
     void cardLeft(const CardRead& read) override {
-        out_ << localTimeText(std::time(nullptr)) << " "
+        out_ << localTimeNow() << " "
              << tr("{1}: card {2} taken away", {readTitle(read.command, read.type), read.number})
              << std::endl;
     }
 
     void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
-        out_ << localTimeText(std::time(nullptr)) << " "
+        out_ << localTimeNow() << " "
              << (cards == 1 ? tr("{1}: watch ended, 1 card seen", {readTitle(command, type)})
                             : tr("{1}: watch ended, {2} cards seen",
                                  {readTitle(command, type), std::to_string(cards)}))
