@@ -16,7 +16,11 @@ if(NOT WIN32)
 endif()
 
 set(VORN_PACKAGE_FILES ${PROJECT_SOURCE_DIR}/cmake/package)
-if(MSVC)
+if(VORN_MSVC_ABI)
+  # The Visual C++ 2015-2022 Redistributable (x86) that a site's host
+  # installs holds the runtime; wine's DLLs are not shipped.
+  set(VORN_PACKAGE_RUNTIME "")
+elseif(MSVC)
   # Visual C++'s runtime DLLs (msvcp140.dll, vcruntime140.dll), as CMake
   # finds them; installed below, at the top and in tools/.
   set(CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS_SKIP TRUE)

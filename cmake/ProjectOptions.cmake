@@ -1,6 +1,12 @@
 # Compiler settings shared by every target of the project, per compiler:
-# GCC (native and MinGW-w64), clang (the fuzz build) and MSVC (Visual Studio,
-# Win32). No GCC-only flag reaches cl, and no cl flag reaches GCC.
+# GCC (native and MinGW-w64), clang (the fuzz build), MSVC (Visual Studio,
+# Win32) and clang-cl (the msvc-abi build, which CMake counts as MSVC). No
+# GCC-only flag reaches cl or clang-cl, and no cl flag reaches GCC.
+
+if(VORN_MSVC_ABI)
+  # The msvc-abi toolchain's runtime: import libraries and static part.
+  include(${VORN_MSVC_ABI_DIR}/runtime.cmake)
+endif()
 
 add_library(vorn_options INTERFACE)
 target_include_directories(vorn_options INTERFACE ${PROJECT_SOURCE_DIR}
@@ -22,8 +28,14 @@ if(MSVC)
   # One shared release runtime with the host (/MD; /MDd in Debug).
   set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>DLL")
   target_compile_options(vorn_options INTERFACE
-    /W4 /permissive- /EHsc /Zc:__cplusplus /source-charset:utf-8
-    "$<IF:${VORN_IS_CP936},/execution-charset:.936,/execution-charset:utf-8>")
+    /W4 /permissive- /EHsc /Zc:__cplusplus /source-charset:utf-8)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "MSVC")
+    target_compile_options(vorn_options INTERFACE
+      "$<IF:${VORN_IS_CP936},/execution-charset:.936,/execution-charset:utf-8>")
+  else()
+    # clang-cl's execution character set is UTF-8 only (no /execution-charset:.936).
+    target_compile_options(vorn_options INTERFACE /execution-charset:utf-8)
+  endif()
   target_compile_definitions(vorn_options INTERFACE _WIN32_WINNT=0x0601 NOMINMAX)
 else()
   target_compile_options(vorn_options INTERFACE -Wall -Wextra -Wpedantic)

@@ -4,6 +4,9 @@
 //   are destroyed when the DLL unloads (the static runtime part has it).
 #pragma once
 
+// The UCRT's stdlib.h brings errno's values, which <string> uses.
+#include <errno.h>
+
 #define div __vorn_wine_div
 #define ldiv __vorn_wine_ldiv
 #define atexit __vorn_wine_atexit
@@ -18,6 +21,9 @@ extern "C" {
 _ACRTIMP div_t __cdecl div(int, int);
 _ACRTIMP ldiv_t __cdecl ldiv(long, long);
 int __cdecl atexit(void(__cdecl*)(void));
+// Not in wine's header; ucrtbase exports them.
+_ACRTIMP unsigned int __cdecl _set_abort_behavior(unsigned int flags, unsigned int mask);
+_ACRTIMP errno_t __cdecl _dupenv_s(char** buffer, size_t* size, const char* name);
 // Not in wine's header; ucrtbase has quick_exit, the static runtime part
 // at_quick_exit.
 _ACRTIMP __declspec(noreturn) void __cdecl quick_exit(int);

@@ -1,7 +1,7 @@
 // The C library functions that the UCRT's headers define inline and wine's
 // headers lack (our headers declare them): the long double forms (long
 // double is double in this ABI), the C99 scanf forms over ucrtbase's
-// common entries, the wide-character state queries and timespec_get, and in
+// common entries, the wide-character state queries, the time conversions, and in
 // C++ the classification and comparison overloads.
 #include <math.h>
 #include <stdio.h>
@@ -12,8 +12,8 @@ extern "C" {
 
 #define VORN_LONG_DOUBLE_1(name) \
     long double __cdecl name##l(long double x) { return name(static_cast<double>(x)); }
-#define VORN_LONG_DOUBLE_2(name)                                   \
-    long double __cdecl name##l(long double x, long double y) {    \
+#define VORN_LONG_DOUBLE_2(name)                                     \
+    long double __cdecl name##l(long double x, long double y) {      \
         return name(static_cast<double>(x), static_cast<double>(y)); \
     }
 VORN_LONG_DOUBLE_1(acos)
@@ -57,8 +57,8 @@ int __cdecl vfscanf(FILE* stream, const char* format, va_list args) {
 }
 int __cdecl vscanf(const char* format, va_list args) { return vfscanf(stdin, format, args); }
 int __cdecl vsscanf(const char* buffer, const char* format, va_list args) {
-    return __stdio_common_vsscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, buffer, static_cast<size_t>(-1),
-                                  format, nullptr, args);
+    return __stdio_common_vsscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, buffer,
+                                  static_cast<size_t>(-1), format, nullptr, args);
 }
 int __cdecl vfwscanf(FILE* stream, const wchar_t* format, va_list args) {
     return __stdio_common_vfwscanf(_CRT_INTERNAL_LOCAL_SCANF_OPTIONS, stream, format, nullptr,
@@ -84,6 +84,13 @@ int __cdecl timespec_get(struct timespec* ts, int base) {
     return _timespec32_get(reinterpret_cast<struct _timespec32*>(ts), base);
 }
 
+_ACRTIMP errno_t __cdecl _localtime32_s(struct tm*, const __time32_t*);
+_ACRTIMP errno_t __cdecl _gmtime32_s(struct tm*, const __time32_t*);
+errno_t __cdecl localtime_s(struct tm* out, const time_t* time) {
+    return _localtime32_s(out, time);
+}
+errno_t __cdecl gmtime_s(struct tm* out, const time_t* time) { return _gmtime32_s(out, time); }
+
 }  // extern "C"
 
 #define VORN_CLASSIFY(type)                                                                       \
@@ -96,7 +103,9 @@ int __cdecl timespec_get(struct timespec* ts, int base) {
     bool __cdecl isnormal(type x) noexcept { return __builtin_isnormal(x); }                      \
     bool __cdecl isfinite(type x) noexcept { return __builtin_isfinite(x); }                      \
     bool __cdecl isgreater(type x, type y) noexcept { return __builtin_isgreater(x, y); }         \
-    bool __cdecl isgreaterequal(type x, type y) noexcept { return __builtin_isgreaterequal(x, y); } \
+    bool __cdecl isgreaterequal(type x, type y) noexcept {                                        \
+        return __builtin_isgreaterequal(x, y);                                                    \
+    }                                                                                             \
     bool __cdecl isless(type x, type y) noexcept { return __builtin_isless(x, y); }               \
     bool __cdecl islessequal(type x, type y) noexcept { return __builtin_islessequal(x, y); }     \
     bool __cdecl islessgreater(type x, type y) noexcept { return __builtin_islessgreater(x, y); } \

@@ -61,8 +61,7 @@ void* __cdecl operator new(size_t size, std::align_val_t align, const std::nothr
         return nullptr;
     }
 }
-void* __cdecl operator new[](size_t size, std::align_val_t align,
-                             const std::nothrow_t&) noexcept {
+void* __cdecl operator new[](size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
     try {
         return operator new[](size, align);
     } catch (...) {

@@ -1,9 +1,8 @@
 // What the compiler's own code generation calls: the stack probe for frames
 // larger than a page, the marker that a module uses floating point, and the
 // /GS stack cookie.
-#include <windows.h>
-
 #include <vcruntime.h>
+#include <windows.h>
 
 extern "C" {
 

@@ -2,9 +2,8 @@
 // calls it in the MSVC ABI: a guard word per static and a per-thread epoch
 // that lets a thread skip the lock once it has seen a static's
 // initialisation. One lock and one condition variable serve the module.
-#include <windows.h>
-
 #include <limits.h>
+#include <windows.h>
 
 namespace {
 constexpr int uninitialized = 0;

@@ -8,6 +8,14 @@ extern "C" {
 
 ULONG _tls_index = 0;
 
+}  // extern "C"
+
+// The offset of the thread's TLS array in its TEB (fs:[0x2C]), which the
+// compiler's thread-local accesses take as an absolute symbol.
+asm(".globl __tls_array\n.set __tls_array, 0x2C");
+
+extern "C" {
+
 // The linker sorts .tls$ sections by name: these bound the module's
 // thread-local data, and .CRT$XLA/XLZ its (empty) list of TLS callbacks.
 #pragma section(".tls", long, read, write)

@@ -28,7 +28,8 @@ void* __thiscall deleteTypeInfo(type_info* self, unsigned int flags) {
     return self;
 }
 }  // namespace
-extern "C" const void* const vorn_type_info_vftable[1] = {reinterpret_cast<const void*>(&deleteTypeInfo)};
+extern "C" const void* const vorn_type_info_vftable[1] = {
+    reinterpret_cast<const void*>(&deleteTypeInfo)};
 #pragma comment(linker, "/alternatename:??_7type_info@@6B@=_vorn_type_info_vftable")
 
 extern "C" void __cdecl vorn_runtime_release_type_names(void) {
