@@ -99,18 +99,18 @@ long double __cdecl tanl(long double);
 }
 
 extern "C++" {
-#define VORN_CLASSIFY(type)                                 \
-    int __cdecl fpclassify(type) noexcept;                  \
-    bool __cdecl signbit(type) noexcept;                    \
-    bool __cdecl isinf(type) noexcept;                      \
-    bool __cdecl isnan(type) noexcept;                      \
-    bool __cdecl isnormal(type) noexcept;                   \
-    bool __cdecl isfinite(type) noexcept;                   \
-    bool __cdecl isgreater(type, type) noexcept;            \
-    bool __cdecl isgreaterequal(type, type) noexcept;       \
-    bool __cdecl isless(type, type) noexcept;               \
-    bool __cdecl islessequal(type, type) noexcept;          \
-    bool __cdecl islessgreater(type, type) noexcept;        \
+#define VORN_CLASSIFY(type)                           \
+    int __cdecl fpclassify(type) noexcept;            \
+    bool __cdecl signbit(type) noexcept;              \
+    bool __cdecl isinf(type) noexcept;                \
+    bool __cdecl isnan(type) noexcept;                \
+    bool __cdecl isnormal(type) noexcept;             \
+    bool __cdecl isfinite(type) noexcept;             \
+    bool __cdecl isgreater(type, type) noexcept;      \
+    bool __cdecl isgreaterequal(type, type) noexcept; \
+    bool __cdecl isless(type, type) noexcept;         \
+    bool __cdecl islessequal(type, type) noexcept;    \
+    bool __cdecl islessgreater(type, type) noexcept;  \
     bool __cdecl isunordered(type, type) noexcept;
 VORN_CLASSIFY(float)
 VORN_CLASSIFY(double)

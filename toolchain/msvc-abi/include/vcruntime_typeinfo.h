@@ -42,7 +42,9 @@ extern "C++" class type_info {
     bool before(type_info const& _Other) const noexcept {
         return __std_type_info_compare(&_Data, &_Other._Data) < 0;
     }
-    char const* name() const noexcept { return __std_type_info_name(&_Data, &__type_info_root_node); }
+    char const* name() const noexcept {
+        return __std_type_info_name(&_Data, &__type_info_root_node);
+    }
     char const* raw_name() const noexcept { return _Data._DecoratedName; }
 
     virtual ~type_info() noexcept;
