@@ -1,11 +1,13 @@
 # After project() in the msvc-abi build: the import libraries of the DLLs
-# that every module may import, made from wine's DLLs at configure time,
+# that every module may import, made from wine's DLLs at configure time
+# (vcruntime140 and msvcp140 first: wine's ucrtbase also exports some of
+# their functions, which a cl build imports from them),
 # and the static runtime part as a library of its own. Every target made
 # after this links both (link_libraries), as cl's default libraries would
 # be linked.
 
-set(VORN_MSVC_IMPORT_MODULES ucrtbase vcruntime140 msvcp140 msvcp140_1 kernel32 user32 advapi32
-                             shell32 ws2_32)
+set(VORN_MSVC_IMPORT_MODULES vcruntime140 msvcp140 msvcp140_1 ucrtbase kernel32 user32 advapi32
+                             shell32 version ws2_32)
 set(VORN_MSVC_IMPORT_DIR ${PROJECT_BINARY_DIR}/msvc-abi-lib)
 set(stamp ${VORN_MSVC_IMPORT_DIR}/modules.txt)
 set(wanted "${VORN_MSVC_IMPORT_MODULES} from ${VORN_WINE_DLL_DIR}")
