@@ -41,6 +41,7 @@ add_library(vorn_msvc_static_runtime STATIC
   ${VORN_MSVC_ABI_DIR}/static_runtime/dll_entry.cpp
   ${VORN_MSVC_ABI_DIR}/static_runtime/dllmain_stub.cpp
   ${VORN_MSVC_ABI_DIR}/static_runtime/exe_entry.cpp
+  ${VORN_MSVC_ABI_DIR}/static_runtime/load_config.cpp
   ${VORN_MSVC_ABI_DIR}/static_runtime/long_arithmetic.cpp
   ${VORN_MSVC_ABI_DIR}/static_runtime/new_delete.cpp
   ${VORN_MSVC_ABI_DIR}/static_runtime/stack_checks.cpp
