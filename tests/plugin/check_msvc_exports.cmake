@@ -1,11 +1,12 @@
 # Checks the plug-in module of an MSVC-ABI build as a Visual C++ host links
 # it: the export table carries the class's constructor, destructor, every
 # operation and the operation tables under their MSVC-decorated names; the
-# registrar and the plug-in's internals stay hidden; and the module imports
-# no MinGW runtime.
+# registrar and the plug-in's internals stay hidden; the module imports no
+# MinGW runtime; and its load configuration registers its SafeSEH handlers
+# and its /GS cookie (an x86 image without them cannot unwind exceptions).
 # -DREADOBJ=<llvm-readobj> -DMODULE=<file>
 cmake_policy(SET CMP0007 NEW)
-execute_process(COMMAND ${READOBJ} --coff-exports --coff-imports ${MODULE}
+execute_process(COMMAND ${READOBJ} --coff-exports --coff-imports --coff-load-config ${MODULE}
                 OUTPUT_VARIABLE table RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${READOBJ} failed on ${MODULE}")
@@ -59,3 +60,12 @@ foreach(name IN LISTS names)
     message(FATAL_ERROR "${MODULE} imports the MinGW runtime module ${name}")
   endif()
 endforeach()
+
+foreach(field SecurityCookie SEHandlerTable)
+  if(NOT table MATCHES "${field}: 0x[1-9A-F]")
+    message(FATAL_ERROR "${MODULE} has no ${field} in its load configuration")
+  endif()
+endforeach()
+if(NOT table MATCHES "SEHandlerCount: [1-9]")
+  message(FATAL_ERROR "${MODULE} registers no SafeSEH handler")
+endif()
