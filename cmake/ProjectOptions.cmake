@@ -1,6 +1,12 @@
 # Compiler settings shared by every target of the project, per compiler:
-# GCC (native and MinGW-w64), clang (the fuzz build) and MSVC (Visual Studio,
-# Win32). No GCC-only flag reaches cl, and no cl flag reaches GCC.
+# GCC (native and MinGW-w64), clang (the fuzz build), MSVC (Visual Studio,
+# Win32) and clang-cl (the msvc-abi build, which CMake counts as MSVC). No
+# GCC-only flag reaches cl or clang-cl, and no cl flag reaches GCC.
+
+if(VORN_MSVC_ABI)
+  # The msvc-abi toolchain's runtime: import libraries and static part.
+  include(${VORN_MSVC_ABI_DIR}/runtime.cmake)
+endif()
 
 add_library(vorn_options INTERFACE)
 target_include_directories(vorn_options INTERFACE ${PROJECT_SOURCE_DIR}

@@ -9,7 +9,8 @@
 #                                  build/demo-run/ from demo/ and runs
 #                                  build/native/bin/vorn-host.
 #   bash scripts/demo.sh --win32   Windows build: makes the package
-#                                  build/win32/hardware_VORN-<version>-win32.zip,
+#                                  build/msvc-abi/hardware_VORN-<version>-win32.zip
+#                                  (the MSVC-ABI modules, as sites get them),
 #                                  unpacks it into build/demo-win32/host/, puts
 #                                  the simulated reader in and runs the packaged
 #                                  tools\vorn-host.exe under wine.
@@ -31,7 +32,7 @@ scenario=demo/hardware/VORN/scenario.txt
 
 install_missing_packages() {
   local purposes=(demo)
-  [ "$mode" = win32 ] && purposes+=(win32-demo)
+  [ "$mode" = win32 ] && purposes+=(win32-demo msvc-abi)
   scripts/install-deps.sh "${purposes[@]}"
 }
 
@@ -73,21 +74,21 @@ run_native() {
 }
 
 run_win32() {
-  local build_dir=build/win32
+  local build_dir=build/msvc-abi
   export WINEDEBUG="${WINEDEBUG:--all}"
   # A private wine prefix, created once, so the run needs no desktop session.
   export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-  cmake --preset win32
+  cmake --preset msvc-abi
   # The package's modules and the simulated reader, not the suites.
-  cmake --build --preset win32 --target vorn_package vorn_simulated_reader
+  cmake --build --preset msvc-abi --target vorn_package vorn_simulated_reader
 
   local package
   package="$(ls -t "$build_dir"/hardware_VORN-*-win32.zip | head -n 1)"
-  # The same steps as the package test of the win32 suites.
+  # The same steps as the package test of the msvc-abi suites.
   cmake -DPACKAGE="$package" -DRUN_DIR=build/demo-win32 \
         -DREADER="$build_dir/bin/simulated/ThirdInOne.dll" -DSCENARIO="$scenario" \
-        -DWINE="$(command -v wine)" -DOBJDUMP="$(command -v i686-w64-mingw32-objdump)" \
+        -DWINE="$(command -v wine)" -DOBJDUMP="$(command -v llvm-objdump-14)" \
         -P tests/deploy/package_run.cmake
 }
 

@@ -458,7 +458,9 @@ TEST_P(LinkedLogTest, NeverWritesThroughALink) {
     const fs::path name = workspace.deviceDirectory() / GetParam();
     std::error_code noLinks;
     fs::create_symlink(outside, name, noLinks);
-    if (noLinks) GTEST_SKIP() << "no symbolic links here";
+    // A link that the library's own status does not see (wine's, under the
+    // MSVC standard library) cannot be checked afterwards: as if none.
+    if (noLinks || !fs::is_symlink(name)) GTEST_SKIP() << "no symbolic links here";
     // A full log, so that the previous name is used.
     if (name == previousFile()) writeFile(logFile(), std::string(vorn::log::kFileCap - 10, 'x'));
     workspace.writeConfig(logConfig(3));

@@ -180,7 +180,11 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
     const std::string link = "hardware\\VORN\\link.bmp";
     std::error_code noLinks;
     std::filesystem::create_symlink(outsideBitmap, workspace.resolve(link), noLinks);
-    if (!noLinks) cases.push_back({link, workspace.resolve(link), false});
+    // A link that the library's own status does not see (wine's, under the
+    // MSVC standard library) cannot be checked afterwards: as if none.
+    if (!noLinks && std::filesystem::is_symlink(workspace.resolve(link))) {
+        cases.push_back({link, workspace.resolve(link), false});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photoPath);
         writeFile(outsideBitmap, "BM a bitmap written elsewhere by the vendor");
