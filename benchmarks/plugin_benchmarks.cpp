@@ -17,10 +17,12 @@
 
 #include "benchmarks/allocation_count.h"
 #include "benchmarks/host_harness.h"
+#include "hardware_vorn/connection/reader_settings.h"
 #include "host/seams.h"
 #include "host/services.h"
 #include "platform/tooling.h"
 #include "readers/zero_latency/zero_latency.h"
+#include "sample_cards.h"
 #include "vendor/id_card_record.h"
 #include "vendor/vrn_api.h"
 
@@ -43,8 +45,8 @@ constexpr int kUsbReader = kFirstUsbPort;
 constexpr int kIdentityReadOk = 1;
 constexpr std::size_t kBitmapSignatureSize = 2;
 
-constexpr const char* kIdentityNumber = "11010519491231002X";
-constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+using vorn_test::kIdentityNumber;
+constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
 constexpr const char* kVendorPhoto = ".\\hardware\\VORN\\photo.bmp";
 // A bitmap's signature and a few bytes: what the move needs to find.
 constexpr const char kPhotoBytes[] = "BM\x36\0\0\0\0\0\0\0\x36\0\0\0";
@@ -333,31 +335,20 @@ void portSearchDirect(benchmark::State& state) {
     for (auto _ : state) searchAllPortsDirectly();
 }
 
-// The settings that every initialisation reads through the host, as the
-// plug-in asks for them: section Config, then the fixed-port key.
-struct SettingRead {
-    const char* section;
-    const char* key;
-    int defaultValue;
-};
-constexpr SettingRead kInitialisationReads[] = {
-    {"Config", "ComPort", 1},    {"Config", "ComBaud", 115200}, {"Config", "BeepTime", 3},
-    {"Config", "HaveEM", 1},     {"Config", "HaveMefire", 1},   {"Config", "Have2ID", 1},
-    {"Config", "AwaysReset", 0}, {"Config", "AwaysTime", 0},    {"Config", "ResetBeforeOP", 0},
-    {"Config", "RestTime", 0},   {"Config", "RestTimeOK", 100}, {"port", "fix", -1},
-};
 constexpr const char* kConfigFile = ".\\hardware\\VORN\\config.ini";
 
-// The direct search plus the twelve host reads of the settings that the
-// plug-in must make at every initialisation: what is left is the plug-in's.
+// The direct search plus the host reads of the settings that the plug-in
+// must make at every initialisation, from its own table: what is left is
+// the plug-in's.
 void portSearchDirectWithSettings(benchmark::State& state) {
     host->terminated();
     host->emptyReader(kLastComPort);
     Measured measured(state);
     for (auto _ : state) {
-        for (const SettingRead& read : kInitialisationReads) {
+        for (const vorn::Setting& s : vorn::kSettings) {
+            if (s.when != vorn::ReadWhen::EveryInitialisation) continue;
             benchmark::DoNotOptimize(
-                kelGetPrivateProfileInt(read.section, read.key, read.defaultValue, kConfigFile));
+                kelGetPrivateProfileInt(s.section, s.key, s.defaultValue, kConfigFile));
         }
         searchAllPortsDirectly();
     }

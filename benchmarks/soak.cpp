@@ -34,23 +34,16 @@ constexpr std::size_t kHeapTolerance = 64 * 1024;
 constexpr int kAskForNumber = -1;
 constexpr int kReadEvent = 1002;
 constexpr std::size_t kNumberField = 4;
-constexpr const char* kEmNumber = "0012345678";
 using vorn_test::kIdentityNumber;
+constexpr const char* kEmNumber = vorn_test::kEmCardNumber;
 constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
 
 constexpr const char* kZeroPauses = "[Config]\nAwaysTime=0\nRestTime=0\nRestTimeOK=0\n";
-constexpr const char* kNoCard = "port = 1001\ndelay_ms = 0\n";
-constexpr const char* kEmCard = "port = 1001\ndelay_ms = 0\nem_card = 12345678\n";
-constexpr const char* kIdentityCard =
-    "port = 1001\ndelay_ms = 0\nphoto = write\n"
-    "id.name = \xE5\xBC\xA0\xE4\xB8\x89\n"  // 张三, UTF-8 as scenarios are
-    "id.sex = \xE7\x94\xB7\n"
-    "id.nation = \xE6\xB1\x89\n"
-    "id.birth = 19491231\n"
-    "id.address = 4 Jingshan Front Street\n"
-    "id.number = 11010519491231002X\n"
-    "id.authority = Dongcheng\n"
-    "id.validity = 20100101-20300101\n";
+constexpr const char* kInstantReader = "port = 1001\ndelay_ms = 0\n";
+const std::string kNoCard = kInstantReader;
+const std::string kEmCard = kInstantReader + std::string(vorn_test::kEmCardScenario);
+const std::string kIdentityCard =
+    kInstantReader + std::string("photo = write\n") + vorn_test::kIdentityScenario;
 
 struct Figures {
     std::size_t heap;
@@ -113,8 +106,8 @@ void cycleRound(Soak& s) {
 struct Phase {
     const char* name;
     int operations;
-    const char* scenario;  // before the first round
-    bool initialised;      // the reader is initialised during the phase
+    const std::string& scenario;  // before the first round
+    bool initialised;             // the reader is initialised during the phase
     void (*round)(Soak&);
 };
 

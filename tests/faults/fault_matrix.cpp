@@ -13,8 +13,8 @@ namespace vorn_test {
 namespace {
 
 constexpr const char* kReaderPath = ".\\hardware\\VORN\\ThirdInOne.dll";
-constexpr const char* kEmNumber = "0012345678";
-constexpr const char* kMifareNumber = "0305419896";
+constexpr const char* kEmNumber = kEmCardNumber;
+constexpr const char* kMifareNumber = kMifareCardNumber;
 constexpr const char* kCallerEntry = "caller's entry";
 // With the caller's entry first, a read's number lands one place later.
 constexpr std::size_t kNumberAfterCallerEntry = 5;
@@ -104,7 +104,7 @@ std::ostream& operator<<(std::ostream& out, Photo photo) {
 }
 
 std::string allCards() {
-    return std::string("em_card = 12345678\nmifare_card = 305419896\n") + kIdentityScenario;
+    return std::string(kEmCardScenario) + kMifareCardScenario + kIdentityScenario;
 }
 
 std::string readerOn(int port, const std::string& cards) {

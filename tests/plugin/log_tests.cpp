@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/services.h"
 #include "log_lines.h"
@@ -403,10 +404,16 @@ TEST_F(LogTest, LinesGoOnWholeInTheNewFileWhenTheCapIsReachedMidway) {
     lines.insert(lines.end(), after.begin(), after.end());
     EXPECT_EQ(lines.front().kind, "log-started");
     EXPECT_EQ(lines.back().kind, "log-stopped");
-    // Eleven [Config] keys and [port] fix: none lost at the change of file.
+    // Every key read at initialisation but the log's own level, read before
+    // the log starts: none lost at the change of file.
+    const auto logged = std::count_if(std::begin(vorn::kSettings), std::end(vorn::kSettings),
+                                      [](const vorn::Setting& s) {
+                                          return s.when == vorn::ReadWhen::EveryInitialisation &&
+                                                 &s != &vorn::kSettings[vorn::kLogLevel];
+                                      });
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const LogLine& line) { return line.kind == "setting"; }),
-              12);
+              logged);
     EXPECT_LE(previous.size(), vorn::log::kFileCap);
 }
 

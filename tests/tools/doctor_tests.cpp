@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "hardware_vorn/connection/reader_settings.h"
 #include "host_program_fixture.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
@@ -69,7 +70,7 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
     EXPECT_FALSE(checkWith(report, "initialisation", "USB port 1 (1001) opened").is_null());
 
     // Every setting in effect, with where it comes from.
-    ASSERT_EQ(report["settings"].size(), 15u);
+    ASSERT_EQ(report["settings"].size(), std::size(vorn::kSettings));
     for (const Json& setting : report["settings"]) {
         if (setting["key"] == "ComBaud") {
             EXPECT_EQ(setting["value"], 9600);
