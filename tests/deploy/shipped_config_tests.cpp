@@ -1,14 +1,21 @@
 // The package's config.ini: every key the plug-in reads, at the plug-in's
-// own default, and no key that it does not read.
+// own default, and no key that it does not read. The guide's tables of the
+// keys and of the messages: a row for each, as the plug-in has it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "hardware_vorn/connection/reader_settings.h"
+#include "hardware_vorn/messages.h"
 #include "host/ini_file.h"
+#include "platform/tooling.h"
 
 namespace {
 
@@ -41,6 +48,84 @@ TEST(ShippedConfig, HoldsNoOtherKey) {
                 << "[" << section.name << "] " << entry.key;
         }
     }
+}
+
+// The rows of the guide's table that starts with header, each split into
+// its cells, blanks and backquotes dropped.
+std::vector<std::vector<std::string>> guideTable(const std::string& file,
+                                                 const std::string& header) {
+    std::ifstream in(std::string(VORN_GUIDE_DIR) + "/" + file);
+    EXPECT_TRUE(in) << file;
+    std::vector<std::vector<std::string>> rows;
+    bool inTable = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(header, 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable) continue;
+        if (line.empty() || line[0] != '|') break;
+        if (line.rfind("| ---", 0) == 0 || line.rfind("|---", 0) == 0) continue;
+        std::vector<std::string> cells;
+        std::istringstream cellsIn(line.substr(1));
+        for (std::string cell; std::getline(cellsIn, cell, '|');) {
+            std::string text;
+            for (char c : cell) {
+                if (c != '`') text += c;
+            }
+            const std::size_t first = text.find_first_not_of(' ');
+            const std::size_t last = text.find_last_not_of(' ');
+            cells.push_back(first == std::string::npos ? "" : text.substr(first, last - first + 1));
+        }
+        rows.push_back(cells);
+    }
+    EXPECT_FALSE(rows.empty()) << file << ": no table " << header;
+    return rows;
+}
+
+TEST(Guide, ConfigurationTableHasEveryKeyWithItsDefaultAndWhenItIsRead) {
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> documented;
+    for (const auto& row : guideTable("configuration.md", "| section | key | default |")) {
+        ASSERT_EQ(row.size(), 5u) << row.front();
+        EXPECT_TRUE(documented.emplace(std::make_pair(row[0], row[1]), row).second)
+            << "[" << row[0] << "] " << row[1] << " twice";
+    }
+    for (const vorn::Setting& setting : vorn::kSettings) {
+        const auto found = documented.find({setting.section, setting.key});
+        ASSERT_NE(found, documented.end()) << "[" << setting.section << "] " << setting.key;
+        const std::vector<std::string>& row = found->second;
+        EXPECT_EQ(row[2], std::to_string(setting.defaultValue)) << setting.key;
+        const char* when = setting.when == vorn::ReadWhen::EveryInitialisation
+                               ? "every initialisation"
+                               : "once per load";
+        EXPECT_EQ(row[4].rfind(when, 0), 0u) << setting.key << ": " << row[4];
+        documented.erase(found);
+    }
+    for (const auto& extra : documented) {
+        ADD_FAILURE() << "[" << extra.first.first << "] " << extra.first.second
+                      << " is not a key the plug-in reads";
+    }
+}
+
+TEST(Guide, MessagesTableHasEveryMessageWithItsTextAndBox) {
+    std::map<int, vorn::MessageId> byCode;
+    for (int i = 0; i <= static_cast<int>(vorn::MessageId::UnknownError); ++i) {
+        const auto id = static_cast<vorn::MessageId>(i);
+        byCode.emplace(vorn::messageCode(id), id);
+    }
+    for (const auto& row : guideTable("messages.md", "| code | file key | text |")) {
+        ASSERT_EQ(row.size(), 6u) << row.front();
+        const auto found = byCode.find(std::stoi(row[0]));
+        ASSERT_NE(found, byCode.end()) << "message " << row[0] << " is not the plug-in's";
+        EXPECT_EQ(row[2], platform::cp936ToUtf8(vorn::messageText(found->second))) << row[0];
+        // A box's flags word first; "–" for a text that is never shown.
+        if (!row[4].empty() && row[4][0] >= '0' && row[4][0] <= '9') {
+            EXPECT_EQ(std::stoul(row[4]), vorn::messageBoxFlags(found->second)) << row[0];
+        }
+        byCode.erase(found);
+    }
+    for (const auto& missing : byCode)
+        ADD_FAILURE() << "message " << missing.first << " has no row";
 }
 
 }  // namespace
