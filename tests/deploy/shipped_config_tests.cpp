@@ -3,9 +3,12 @@
 // keys and of the messages: a row for each, as the plug-in has it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -126,6 +129,49 @@ TEST(Guide, MessagesTableHasEveryMessageWithItsTextAndBox) {
     }
     for (const auto& missing : byCode)
         ADD_FAILURE() << "message " << missing.first << " has no row";
+}
+
+// Wherever the guide quotes a message beside its code, in the forms it uses
+// (vorn-host's lines and JSON, tables, headings, lists), the text is the
+// plug-in's.
+TEST(Guide, EveryQuotedMessageIsThePluginsText) {
+    std::map<int, std::string> texts;
+    for (int i = 0; i <= static_cast<int>(vorn::MessageId::UnknownError); ++i) {
+        const auto id = static_cast<vorn::MessageId>(i);
+        texts.emplace(vorn::messageCode(id), platform::cp936ToUtf8(vorn::messageText(id)));
+    }
+    const std::regex quotes[] = {
+        std::regex(R"re(message (\d+) \[flags \d+\]: ([^`"]+))re"),
+        std::regex(R"re("code":(\d+),"text":"([^"]*)")re"),
+        std::regex(R"re(^\| (\d+) \| ([^|]+?) \|)re"),
+        std::regex(R"re(^#+ Messages? (\d+): (.+)$)re"),
+        std::regex(R"re(\*\*(\d+)\*\* ([^:]+):)re"),
+        std::regex(R"re(message (\d+) "([^"]+)")re"),
+    };
+    std::size_t quoted = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VORN_GUIDE_DIR)) {
+        if (entry.path().extension() != ".md") continue;
+        std::ifstream in(entry.path());
+        int lineNumber = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNumber;
+            for (const std::regex& quote : quotes) {
+                for (std::sregex_iterator m(line.begin(), line.end(), quote), end; m != end; ++m) {
+                    const auto text = texts.find(std::stoi((*m)[1]));
+                    const std::string shown = (*m)[2];
+                    // Only texts beside a message's code, and only Chinese ones.
+                    const bool chinese = std::any_of(shown.begin(), shown.end(), [](char c) {
+                        return static_cast<unsigned char>(c) >= 0x80;
+                    });
+                    if (text == texts.end() || !chinese) continue;
+                    ++quoted;
+                    EXPECT_EQ(shown, text->second)
+                        << entry.path().filename().string() << ":" << lineNumber;
+                }
+            }
+        }
+    }
+    EXPECT_GT(quoted, 0u);
 }
 
 }  // namespace
