@@ -1,6 +1,7 @@
 // The package's config.ini: every key the plug-in reads, at the plug-in's
 // own default, and no key that it does not read. The guide's tables of the
-// keys and of the messages: a row for each, as the plug-in has it.
+// keys and of the messages: a row for each, as the plug-in has it; and the
+// messages and photo names that the guide quotes elsewhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/messages.h"
+#include "hardware_vorn/reading/card_records.h"
 #include "host/ini_file.h"
 #include "platform/tooling.h"
 
@@ -172,6 +174,39 @@ TEST(Guide, EveryQuotedMessageIsThePluginsText) {
         }
     }
     EXPECT_GT(quoted, 0u);
+}
+
+// Wherever the guide or the README writes a photo's name, it starts as the
+// plug-in's names start.
+TEST(Guide, EveryPhotoNameIsInThePluginsForm) {
+    // The part of a name before the number, found from the plug-in itself.
+    const std::string sample = vorn::photoFileName("1");
+    const std::string folder = "img\\";
+    ASSERT_EQ(sample.rfind(folder, 0), 0u) << sample;
+    const std::string prefix = sample.substr(folder.size(), sample.find('1') - folder.size());
+    const std::string suffix = sample.substr(sample.find('1') + 1);
+    const std::regex name(R"re(img[\\/]+([A-Za-z_]*)(<[a-z ]+>|[0-9X]{6,})(\.[a-z]+))re");
+
+    std::vector<std::filesystem::path> files = {std::filesystem::path(VORN_GUIDE_DIR) / ".." /
+                                                "README.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(VORN_GUIDE_DIR)) {
+        if (entry.path().extension() == ".md") files.push_back(entry.path());
+    }
+    std::size_t names = 0;
+    for (const std::filesystem::path& file : files) {
+        std::ifstream in(file);
+        EXPECT_TRUE(in) << file;
+        int lineNumber = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNumber;
+            for (std::sregex_iterator m(line.begin(), line.end(), name), end; m != end; ++m) {
+                ++names;
+                EXPECT_EQ((*m)[1], prefix) << file.filename().string() << ":" << lineNumber;
+                EXPECT_EQ((*m)[3], suffix) << file.filename().string() << ":" << lineNumber;
+            }
+        }
+    }
+    EXPECT_GT(names, 0u);
 }
 
 }  // namespace
