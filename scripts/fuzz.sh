@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with the fuzz preset (clang, build/fuzz) and
-# runs each one for FUZZ_SECONDS (default 60) on a copy of its seed corpus,
-# with its dictionary when it has one. Every seed is run first, so the regression
+# Builds the whole tree with the fuzz preset (clang, build/fuzz: the plug-in
+# and its programs as well as the libFuzzer targets) and runs each target
+# for FUZZ_SECONDS (default 60) on a copy of its seed corpus, with its
+# dictionary when it has one. Every seed is run first, so the regression
 # inputs in the corpus are replayed at every run. Fails on the first
 # property broken, crash, leak, sanitizer report or hang; the input that
 # caused it is kept in build/fuzz/artifacts/<target>/. FUZZ_TARGETS picks
@@ -22,7 +23,7 @@ read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 unit_timeout=10
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target "${targets[@]}"
+cmake --build --preset fuzz
 # The targets work in folders of their own: every path they get is absolute.
 build="$(cd "$build" && pwd)"
 source_dir="$PWD"
