@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "expected_texts.h"
+#include "hardware_vorn/connection/vendor_api.h"
 #include "platform/tooling.h"
 
 namespace fs = std::filesystem;
@@ -12,7 +13,6 @@ namespace vorn_test {
 
 namespace {
 
-constexpr const char* kReaderPath = ".\\hardware\\VORN\\ThirdInOne.dll";
 constexpr const char* kEmNumber = kEmCardNumber;
 constexpr const char* kMifareNumber = kMifareCardNumber;
 constexpr const char* kCallerEntry = "caller's entry";
@@ -199,7 +199,7 @@ void FaultMatrixTest::checkPhotoOnDisk(Photo expected) {
 void FaultMatrixTest::terminateAndCheckReleased(const std::vector<int>& claimedElsewhere) {
     device().terminate();
     EXPECT_FALSE(device().isInitialized());
-    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+    EXPECT_FALSE(platform::isLibraryLoaded(vorn::vendorLibraryPath(workspace.folder())));
     EXPECT_EQ(claimedPorts(), claimedElsewhere);
 }
 
