@@ -18,6 +18,7 @@
 #include "benchmarks/allocation_count.h"
 #include "benchmarks/host_harness.h"
 #include "hardware_vorn/connection/reader_settings.h"
+#include "hardware_vorn/connection/vendor_api.h"
 #include "host/seams.h"
 #include "host/services.h"
 #include "platform/tooling.h"
@@ -81,9 +82,9 @@ class ZeroLatencyHost {
   public:
     ZeroLatencyHost() {
         fs::copy_file(vorn_test::binDirectory() / "zero_latency" / "ThirdInOne.dll",
-                      folder.deviceDirectory() / "ThirdInOne.dll",
+                      folder.deviceDirectory() / vorn::kVendorLibraryName,
                       fs::copy_options::overwrite_existing);
-        library_ = platform::loadLibrary(HostFolder::kReaderPath);
+        library_ = platform::loadLibrary(readerPath);
         for (int i = 0; i < vendor::kEntryCount; ++i) {
             entries_[i] = platform::findEntry(library_, vendor::kEntryNames[i]);
         }
@@ -130,6 +131,8 @@ class ZeroLatencyHost {
 
     HostFolder folder;
     LoadedPlugin plugin;
+    // The reader library as the plug-in names it.
+    const std::string readerPath = vorn::vendorLibraryPath(folder.folder());
 
   private:
     platform::LibraryHandle library_ = nullptr;
@@ -312,7 +315,7 @@ void portSearchPlugin(benchmark::State& state) {
 // What initialise and terminate ask of the loader and the vendor: load,
 // eleven look-ups, 32 VRN_Init, VRN_Close, release.
 void searchAllPortsDirectly() {
-    const platform::LibraryHandle library = platform::loadLibrary(HostFolder::kReaderPath);
+    const platform::LibraryHandle library = platform::loadLibrary(host->readerPath);
     platform::Entry entries[vendor::kEntryCount];
     for (int i = 0; i < vendor::kEntryCount; ++i) {
         entries[i] = platform::findEntry(library, vendor::kEntryNames[i]);
