@@ -59,7 +59,11 @@ if(VORN_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # fuzzer sees their coverage and ASan and UBSan watch their reads.
   set(VORN_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all
                            -fno-omit-frame-pointer)
-  target_compile_options(vorn_options INTERFACE -fsanitize=fuzzer-no-link ${VORN_FUZZ_SANITIZERS})
+  # A target marked VORN_NO_VPTR_CHECK is built without UBSan's vptr check,
+  # which needs the type information of every class that a cast names at
+  # link time (see fuzz/CMakeLists.txt).
+  target_compile_options(vorn_options INTERFACE -fsanitize=fuzzer-no-link ${VORN_FUZZ_SANITIZERS}
+    "$<$<BOOL:$<TARGET_PROPERTY:VORN_NO_VPTR_CHECK>>:-fno-sanitize=vptr>")
   target_link_options(vorn_options INTERFACE ${VORN_FUZZ_SANITIZERS})
 endif()
 

@@ -50,24 +50,29 @@ run_native() {
   cp -R demo/. "$run_dir/"
   cp "$build_dir/bin/simulated/ThirdInOne.dll" "$device_dir/"
 
-  local status=0
+  local status=0 output photo=""
   for type in "${card_types[@]}"; do
     echo
     echo "\$ vorn-host --root $run_dir read --type $type"
-    if ! "$build_dir/bin/vorn-host" --root "$run_dir" read --type "$type"; then
+    local failed=0
+    output="$("$build_dir/bin/vorn-host" --root "$run_dir" read --type "$type")" || failed=1
+    echo "$output"
+    if [ "$failed" = 1 ]; then
       echo "demo: the $type read failed" >&2
       status=1
     fi
+    # The photo's name as the plug-in gave it, relative to the host folder.
+    photo="${photo:-$(sed -n 's/^photo: \(.*\) ([^()]*)$/\1/p' <<<"$output")}"
   done
 
-  local identity_number photo
-  identity_number="$(sed -n 's/^id\.number *= *//p' "$scenario" | tr -d '\r')"
-  photo="$run_dir/img/P$identity_number.bmp"
   echo
-  if [ -f "$photo" ]; then
-    echo "identity photo: $photo ($(wc -c <"$photo") bytes)"
+  if [ -z "$photo" ]; then
+    echo "demo: no read named an identity photo" >&2
+    status=1
+  elif [ -f "$run_dir/$photo" ]; then
+    echo "identity photo: $run_dir/$photo ($(wc -c <"$run_dir/$photo") bytes)"
   else
-    echo "demo: no identity photo at $photo" >&2
+    echo "demo: no identity photo at $run_dir/$photo" >&2
     status=1
   fi
   return "$status"
