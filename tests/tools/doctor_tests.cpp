@@ -625,7 +625,9 @@ class MissingEntryDoctorTest : public DoctorTest,
 TEST_P(MissingEntryDoctorTest, PassesTheLibraryExactlyWhenThePluginBindsIt) {
     workspace.installReader(std::string("without_") + GetParam());
     last = run({"--json", "doctor"});
-    const Json report = Json::parse(last.out, nullptr, false);
+    // The closing object, after one line per check.
+    const std::string closing = last.out.substr(last.out.rfind('\n', last.out.size() - 2) + 1);
+    const Json report = Json::parse(closing, nullptr, false);
     const auto passed = [&report](const std::string& check) {
         const std::vector<Json> lines = checksNamed(report, check);
         return !lines.empty() && std::all_of(lines.begin(), lines.end(), [](const Json& line) {

@@ -113,7 +113,7 @@ if(PART STREQUAL "cp936")
   file(READ ${RUN_DIR}/info.txt info)
   expect_in("${info}" "名称：VORN三合一\n" "--output writes UTF-8")
 
-  run_program(--root ${root} read --type id)
+  run_program(--lang en --root ${root} read --type id)
   # The photo's name as the plug-in gave it, relative to the host folder.
   set(photo_name "")
   if(out MATCHES "\nphoto: ([^\n]*) \\([^()\n]*\\)\r?\n")

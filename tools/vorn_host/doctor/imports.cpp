@@ -2,6 +2,8 @@
 // the system loader will not find where it looks.
 #include "tools/vorn_host/doctor/imports.h"
 
+#include <algorithm>
+
 #include "platform/library_search.h"
 #include "platform/platform.h"
 #include "tools/vorn_host/doctor/site_files.h"
@@ -15,8 +17,11 @@ namespace {
 using module_file::ModuleImports;
 using module_file::moduleImports;
 
-bool foundIn(const std::vector<platform::SearchFolder>& folders, const std::string& name) {
-    if (platform::loaderHasAlready(name)) return true;
+bool foundIn(const std::vector<platform::SearchFolder>& folders, const std::string& name,
+             bool loadedCounts) {
+    if (loadedCounts ? platform::loaderHasAlready(name) : platform::providedBySystem(name)) {
+        return true;
+    }
     // An ELF name with a slash is a path of its own.
     if (name.find('/') != std::string::npos) return isRegularFile(name);
     for (const platform::SearchFolder& f : folders) {
@@ -124,6 +129,12 @@ std::string runtimeAdvice(const std::string& dllName, const std::string& library
 }
 
 std::vector<DoctorLine> importLines(const std::string& check, const std::string& path) {
+    return importLinesFor(check, path, {}, {});
+}
+
+std::vector<DoctorLine> importLinesFor(const std::string& check, const std::string& path,
+                                       const std::string& programFolder,
+                                       const std::vector<std::string>& provided) {
     const std::optional<ModuleImports> imports = moduleImports(readWholeFile(path).value_or(""));
     if (!imports) {
         return {{check, Verdict::Warn, tr("its import table cannot be read"),
@@ -131,10 +142,15 @@ std::vector<DoctorLine> importLines(const std::string& check, const std::string&
     }
     const std::string folder = folderOfPath(path);
     const platform::ImportSearch search =
-        platform::importSearch({folder, imports->rpath, imports->runpath});
+        platform::importSearch({folder, imports->rpath, imports->runpath, programFolder});
     std::vector<DoctorLine> lines;
     for (const std::string& name : imports->libraries) {
-        if (foundIn(search.folders, name)) continue;
+        if (foundIn(search.folders, name, programFolder.empty())) continue;
+        if (std::find_if(provided.begin(), provided.end(), [&](const std::string& p) {
+                return lowerCase(p) == lowerCase(name);
+            }) != provided.end()) {
+            continue;
+        }
         const bool beside = isRegularFile(inFolder(folder, name));
         const std::string runtime = runtimeAdvice(name, fileNameOf(path));
         lines.push_back(

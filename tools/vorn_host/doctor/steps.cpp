@@ -14,14 +14,15 @@ void checkConfigFile(DoctorContext& context);                  // config_file.cp
 void checkPhotoFolder(DoctorContext& context);                 // site_folders.cpp
 void checkSettings(DoctorContext& context);                    // settings.cpp
 void checkLog(DoctorContext& context);                         // log.cpp
+void checkPluginImports(DoctorContext& context);               // plugin_imports.cpp
 void checkVendorLibrary(DoctorContext& context);               // library.cpp
 void checkInitialisation(DoctorContext& context);              // initialisation.cpp
 
 namespace {
 
 constexpr Check kSteps[] = {
-    checkDeviceFolder, checkConfigFile,    checkPhotoFolder,    checkSettings,
-    checkLog,          checkVendorLibrary, checkInitialisation,
+    checkDeviceFolder, checkConfigFile,    checkPhotoFolder,   checkSettings,
+    checkLog,          checkPluginImports, checkVendorLibrary, checkInitialisation,
 };
 
 }  // namespace
