@@ -197,6 +197,35 @@ TEST_F(DoctorTest, RootFolderTooLongToEnterSaysItsLength) {
         << report.dump();
 }
 
+// A host folder that the host can enter, but whose library's full path is
+// longer than the system's calls take: the plug-in opens the library by its
+// relative path and finds it, so doctor must too (Windows only: elsewhere no
+// such folder can be entered).
+TEST_F(DoctorTest, LibraryPathTooLongForTheSystemIsCheckedAsThePluginOpensIt) {
+    if (platform::longestFilePath() > 1000) {
+        GTEST_SKIP() << "paths of " << platform::longestFilePath() << " characters";
+    }
+    const std::size_t tail = std::string("\\hardware\\VORN\\ThirdInOne.dll").size();
+    const std::size_t rootLength = platform::longestFilePath() - tail + 5;
+    const std::size_t here = shownInHost().size();
+    ASSERT_LT(here + 2, rootLength);
+    const std::filesystem::path root = workspace.root() / std::string(rootLength - here - 1, 'x');
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(workspace.root() / "hardware", root / "hardware",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root / "img");
+    ASSERT_TRUE(platform::changeDirectory(systemPath(root)));
+
+    const Json report = doctor(kExitOk);
+    EXPECT_FALSE(checkWith(report, "ThirdInOne.dll",
+                           "characters long, and this system's "
+                           "programs open files of at most")
+                     .is_null())
+        << report["checks"].dump(1);
+    EXPECT_FALSE(checkWith(report, "ThirdInOne.dll", "all 11 entries found").is_null());
+    EXPECT_FALSE(checkWith(report, "initialisation", "opened").is_null());
+}
+
 // --- ThirdInOne.dll -------------------------------------------------------------
 
 // The first bytes of a Windows module: DOS header, PE signature, file

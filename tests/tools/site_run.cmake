@@ -123,6 +123,23 @@ if(PART STREQUAL "cp936")
     message(FATAL_ERROR "the identity read did not land the photo in img (exit ${status})")
   endif()
 
+  # A host folder whose plug-in lacks its runtime DLLs: vorn-host's own, in
+  # tools\, serve the plug-in in its process, but not in a host's.
+  if(WINE AND runtime)
+    file(MAKE_DIRECTORY ${RUN_DIR}/runtime-aside)
+    foreach(dll IN LISTS runtime)
+      get_filename_component(dll_name ${dll} NAME)
+      file(RENAME ${site}/${dll_name} ${RUN_DIR}/runtime-aside/${dll_name})
+    endforeach()
+    run_program(--json --root ${root} doctor)
+    expect_in("${out}" "\"status\":\"FAIL\",\"check\":\"hardware_VORN.dll\",\"detail\":\"needs "
+              "the plug-in without its runtime")
+    foreach(dll IN LISTS runtime)
+      get_filename_component(dll_name ${dll} NAME)
+      file(RENAME ${RUN_DIR}/runtime-aside/${dll_name} ${site}/${dll_name})
+    endforeach()
+  endif()
+
   # A console: script gives the program a pseudo-terminal.
   string(REPLACE ";" " " command "${run} '${program}' --root '${root}' info")
   execute_process(COMMAND script -qec "${command}" /dev/null WORKING_DIRECTORY ${RUN_DIR}

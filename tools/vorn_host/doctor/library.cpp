@@ -165,7 +165,20 @@ void checkRealLibrary(DoctorContext& c, const std::string& tracingPath) {
 }  // namespace
 
 void checkVendorLibrary(DoctorContext& c) {
-    const std::string path = absoluteHostPath(vendorLibraryPath(c.options.folder));
+    std::string path = absoluteHostPath(vendorLibraryPath(c.options.folder));
+    const std::size_t length = characterCount(shown(path));
+    if (length > platform::longestFilePath()) {
+        // The system's calls refuse the full path, but the plug-in opens
+        // the library by its relative path, as it is checked here too.
+        c.add(
+            kVendorLibrary, Verdict::Warn,
+            tr("its full path, {1}, is {2} characters long, and this system's programs open "
+               "files of at most {3}: the plug-in, which opens it relative to the current "
+               "folder, finds it, but other programs and dialogs may not",
+               {shown(path), std::to_string(length), std::to_string(platform::longestFilePath())}),
+            tr("move the host folder to a shorter path, e.g. D:\\host"));
+        path = platform::nativePath(vendorLibraryPath(c.options.folder));
+    }
     bool isTracing = false;
     if (checkLibrary(c, kMakersLibrary, path, isTracing) && isTracing) checkRealLibrary(c, path);
 }

@@ -26,13 +26,6 @@ std::string translationTableProblem(const std::string& path) {
     return {};
 }
 
-// The characters of a UTF-8 text.
-std::size_t characters(const std::string& utf8) {
-    std::size_t count = 0;
-    for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
-
 // ": its full path is 270 characters long, ..." when the folder's full path
 // is longer than the system lets a program enter; empty otherwise.
 std::string tooLongProblem(const std::string& folder) {
@@ -40,7 +33,7 @@ std::string tooLongProblem(const std::string& folder) {
                                               (folder.size() > 1 && folder[1] == ':'));
     const std::string full = platform::systemToUtf8(
         absolute ? folder : platform::joinPath(platform::currentDirectory(), folder));
-    const std::size_t length = characters(full);
+    const std::size_t length = characterCount(full);
     if (length <= platform::longestFolderPath()) return {};
     return tr(
         ": its full path is {1} characters long, and this system's programs enter folders "
@@ -59,6 +52,12 @@ bool FolderChange::enter(const std::string& folder) {
     if (!platform::changeDirectory(folder)) return false;
     if (previous_.empty()) previous_ = current;
     return true;
+}
+
+std::size_t characterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
 }
 
 std::string outsideCodePageProblem(const std::string& what, const std::string& nameUtf8) {
