@@ -207,7 +207,9 @@ TEST_F(DoctorTest, LibraryPathTooLongForTheSystemIsCheckedAsThePluginOpensIt) {
     }
     const std::size_t tail = std::string("\\hardware\\VORN\\ThirdInOne.dll").size();
     const std::size_t rootLength = platform::longestFilePath() - tail + 5;
-    const std::size_t here = shownInHost().size();
+    // In characters, as the system counts them: the root may be 一卡通.
+    std::size_t here = 0;
+    for (char c : shownInHost()) here += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     ASSERT_LT(here + 2, rootLength);
     const std::filesystem::path root = workspace.root() / std::string(rootLength - here - 1, 'x');
     std::filesystem::create_directories(root);
