@@ -12,8 +12,10 @@
 #               compiler, 32-bit wine and GoogleTest's sources
 #   tests       bash scripts/test.sh, on top of both demos: the benchmarks,
 #               valgrind, clang's fuzzing runtime, debootstrap for the
-#               fresh-system run, and the zh_CN.UTF-8 locale (the Windows
-#               suites run under code page 936)
+#               fresh-system run, the zh_CN.UTF-8 locale (the Windows
+#               suites run under code page 936), and headless Chromium
+#               with a Chinese font, which opens the pages that vorn-host
+#               writes
 #
 # Without a purpose: all three. Needs root, or sudo, when something is
 # missing; without either it says what to run as root and stops.
@@ -21,9 +23,9 @@ set -euo pipefail
 
 purposes=(demo win32-demo tests)
 declare -A packages_for=(
-  [demo]="cmake ninja-build g++ libgtest-dev libcli11-dev nlohmann-json3-dev"
+  [demo]="cmake ninja-build g++ libgtest-dev libcli11-dev nlohmann-json3-dev libstb-dev libdtl-dev"
   [win32-demo]="g++-mingw-w64-i686 wine wine32:i386 googletest"
-  [tests]="libbenchmark-dev valgrind clang libclang-rt-14-dev debootstrap locales"
+  [tests]="libbenchmark-dev valgrind clang libclang-rt-14-dev debootstrap locales chromium fonts-wqy-microhei"
 )
 # The locale that the tests purpose generates, as locale.gen names it.
 chinese_locale="zh_CN.UTF-8 UTF-8"
