@@ -10,33 +10,42 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/vorn_version.h.in
                ${PROJECT_BINARY_DIR}/generated/vorn_version.h @ONLY)
 
 # Texts built into the plug-in and the host are code page 936 at run time;
-# the sources stay UTF-8. vorn_code_page_936(target) marks such a target,
-# and vorn_options picks each compiler's flags from the mark: the other
-# targets (tests, tools) keep UTF-8 texts.
+# the sources stay UTF-8. Such texts come from a module's table as byte
+# escapes (CodePage936Texts.cmake), so every compiler builds them alike.
+# vorn_code_page_936(target) marks a target whose texts reach the host: its
+# build fails when a source of it, or a header beside one, holds a non-ASCII
+# character outside comments, which the compiler would build as UTF-8.
+include(${CMAKE_CURRENT_LIST_DIR}/CodePage936Texts.cmake)
+set(VORN_ASCII_TEXTS_CHECK ${CMAKE_CURRENT_LIST_DIR}/check_ascii_texts.cmake)
 function(vorn_code_page_936 target)
-  set_target_properties(${target} PROPERTIES VORN_TEXT_CP936 ON)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(files "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<" OR NOT source MATCHES "\\.(cpp|h)$")
+      continue()
+    endif()
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+    get_filename_component(folder ${path} DIRECTORY)
+    file(GLOB headers ${folder}/*.h)
+    list(APPEND files ${path} ${headers})
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_ascii_texts.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${files}" -DSTAMP=${stamp} -P ${VORN_ASCII_TEXTS_CHECK}
+    DEPENDS ${files} ${VORN_ASCII_TEXTS_CHECK}
+    COMMENT "Checking that ${target} has no texts outside its code page 936 table" VERBATIM)
+  target_sources(${target} PRIVATE ${stamp})
 endfunction()
-set(VORN_IS_CP936 "$<BOOL:$<TARGET_PROPERTY:VORN_TEXT_CP936>>")
 
 if(MSVC)
   # One shared release runtime with the host (/MD; /MDd in Debug).
   set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>DLL")
-  target_compile_options(vorn_options INTERFACE
-    /W4 /permissive- /EHsc /Zc:__cplusplus /source-charset:utf-8
-    "$<IF:${VORN_IS_CP936},/execution-charset:.936,/execution-charset:utf-8>")
+  target_compile_options(vorn_options INTERFACE /W4 /permissive- /EHsc /Zc:__cplusplus /utf-8)
   target_compile_definitions(vorn_options INTERFACE _WIN32_WINNT=0x0601 NOMINMAX)
 else()
   target_compile_options(vorn_options INTERFACE -Wall -Wextra -Wpedantic)
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # clang knows no GBK execution charset, so its texts are UTF-8. Only the
-    # fuzz build uses clang: it compiles the plug-in's objects, and no fuzzed
-    # code looks at the few Chinese literals. The module itself refuses such
-    # a build (hardware_vorn/code_page_guard.cpp).
-    target_compile_options(vorn_options INTERFACE "$<${VORN_IS_CP936}:-finput-charset=UTF-8>")
-  else()
-    target_compile_options(vorn_options INTERFACE
-      "$<${VORN_IS_CP936}:-finput-charset=UTF-8;-fexec-charset=GBK>")
-  endif()
 endif()
 
 if(VORN_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -1,15 +1,22 @@
-// The plug-in's texts must be code page 936 bytes at run time. A compiler
-// without a GBK execution character set (clang, or MSVC without
-// /execution-charset:.936) silently builds UTF-8 instead: this refuses such
-// a build of the module.
+// The plug-in's and the host's texts must be code page 936 bytes at run
+// time. They come from generated headers of byte escapes: this refuses a
+// module built from headers of another encoding (UTF-8 would give "加" as
+// E5 8A A0 where code page 936 has BC D3).
+#include <cstddef>
+
+#include "hardware_vorn/texts_cp936.h"
+#include "host/texts_cp936.h"
+
 namespace {
 
-constexpr char kSample[] = "加";  // GBK BC D3; UTF-8 would be E5 8A A0
-constexpr bool isCodePage936 =
-    sizeof kSample == 3 && kSample[0] == '\xBC' && kSample[1] == '\xD3';
+template <std::size_t N>
+constexpr bool isCodePage936(const char (&sample)[N]) {
+    return N == 3 && sample[0] == '\xBC' && sample[1] == '\xD3';
+}
 
-static_assert(isCodePage936,
-              "texts are not code page 936: compile with a GBK execution character set "
-              "(-fexec-charset=GBK, or /execution-charset:.936)");
+static_assert(isCodePage936(vorn::texts::kEncodingSample) &&
+                  isCodePage936(host_texts::kEncodingSample),
+              "the built-in texts are not code page 936: generate them with "
+              "vorn_code_page_936_texts (cmake/CodePage936Texts.cmake) in CP936");
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "hardware_vorn/messages.h"
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
+#include "hardware_vorn/texts_cp936.h"
 #include "host/translation.h"
 
 namespace vorn {
@@ -10,7 +11,7 @@ namespace {
 struct Message {
     int code;
     const char* fileKey;
-    const char* text;       // code page 936
+    const char* text;       // code page 936, from texts.txt
     unsigned int boxFlags;  // flags word when shown in a box
 };
 
@@ -24,13 +25,13 @@ constexpr unsigned int kThirdWord = 0;
 
 // Indexed by MessageId.
 constexpr Message kMessages[] = {
-    {43, kModuleFileKey, "加载动态库ThirdInOne.dll失败！", kInformationBox},
-    {44, kHeaderFileKey, "VORN三合一", kNoBox},
-    {130, kModuleFileKey, "VORN三合一读卡器检测失败-打开端口失败", kPlainBox},
-    {169, kModuleFileKey, "指定的硬件不支持这种卡类型！", kPlainBox},
-    {312, kModuleFileKey, "VORN三合一读卡器读卡失败！", kPlainBox},
-    {497, kModuleFileKey, "不支持的接口", kPlainBox},
-    {522, kModuleFileKey, "未知错误！", kNoBox},
+    {43, kModuleFileKey, texts::kLoadLibraryFailed, kInformationBox},
+    {44, kHeaderFileKey, texts::kHardwareName, kNoBox},
+    {130, kModuleFileKey, texts::kOpenPortFailed, kPlainBox},
+    {169, kModuleFileKey, texts::kCardTypeNotSupported, kPlainBox},
+    {312, kModuleFileKey, texts::kReadCardFailed, kPlainBox},
+    {497, kModuleFileKey, texts::kInterfaceNotSupported, kPlainBox},
+    {522, kModuleFileKey, texts::kUnknownError, kNoBox},
 };
 
 constexpr bool codeAt(MessageId id, int code) {

@@ -1,29 +1,28 @@
-// Display names of the card types (getCardName in host/hardware.h).
-//
-// Compiled with the GBK execution charset: the names are code page 936 at
-// run time.
+// Display names of the card types (getCardName in host/hardware.h), code
+// page 936 from host/texts.txt.
 #include "host/hardware.h"
+#include "host/texts_cp936.h"
 
 std::string getCardName(HW_CARD_TYPE cardType) {
     switch (cardType) {
         case HW_CARD_ID_2ND:
-            return "二代身份证";
+            return host_texts::kCardId2nd;
         case HW_CARD_MAGNETIC:
-            return "磁条卡";
+            return host_texts::kCardMagnetic;
         case HW_CARD_CPU:
-            return "CPU卡";
+            return host_texts::kCardCpu;
         case HW_CARD_PSAM:
-            return "PSAM卡";
+            return host_texts::kCardPsam;
         case HW_CARD_BANK:
-            return "银行卡";
+            return host_texts::kCardBank;
         case HW_CARD_SOCIAL_SECURITY:
-            return "社保卡";
+            return host_texts::kCardSocialSecurity;
         case HW_CARD_MIFARE:
-            return "Mifare卡";
+            return host_texts::kCardMifare;
         case HW_CARD_EM:
-            return "EM卡";
+            return host_texts::kCardEm;
         case HW_CARD_UNKNOWN:
             break;
     }
-    return "未知卡";
+    return host_texts::kCardUnknown;
 }

@@ -1,13 +1,11 @@
 // The device and function interfaces of host/hardware.h. Constructors and
 // destructors are out of line so that the vtables and the type information
 // live in the host library, as with the real host framework.
-//
-// Compiled with the GBK execution charset: the built-in texts are code page
-// 936 at run time.
 #include <algorithm>
 
 #include "host/hardware.h"
 #include "host/journal_internal.h"
+#include "host/texts_cp936.h"
 
 namespace {
 
@@ -129,7 +127,7 @@ int IHardwareImpl::check() { return 0; }
 int IHardwareImpl::repair() { return 0; }
 
 std::string IHardwareImpl::getHardwareName() const {
-    return "未命名设备";  // "unnamed device": devices give their own name
+    return host_texts::kUnnamedDevice;  // devices give their own name
 }
 
 // ---- function interfaces ----
