@@ -54,8 +54,9 @@ TEST(CardPagePhoto, TheSimulatedPhotoKeepsItsSizeOrientationAndColours) {
     ASSERT_EQ(width, simulated::kPhotoWidth);
     ASSERT_EQ(height, simulated::kPhotoHeight);
     // Corners and the middle: a flipped or red-blue swapped image differs.
-    for (const auto& [x, y] :
-         {std::pair{0, 0}, {0, height - 1}, {width - 1, 0}, {width / 2, height / 2}}) {
+    const std::pair<int, int> points[] = {
+        {0, 0}, {0, height - 1}, {width - 1, 0}, {width / 2, height / 2}};
+    for (const auto& [x, y] : points) {
         const unsigned char* p = pixels + (y * width + x) * 3;
         EXPECT_EQ((Rgb{p[0], p[1], p[2]}), bitmapPixel(bmp, width, height, x, y))
             << "at " << x << "," << y;

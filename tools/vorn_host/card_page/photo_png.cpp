@@ -1,6 +1,8 @@
 // The photo's decoding and encoding, with stb_image and stb_image_write:
 // only their bitmap reader and PNG writer are compiled, from memory only,
 // and kept inside this file.
+// stb's few C library calls are the standard ones, which MSVC would flag.
+#define _CRT_SECURE_NO_WARNINGS
 #include <climits>
 
 #include "tools/vorn_host/card_page/card_page.h"
