@@ -2,9 +2,13 @@
 // places, escaped, and nothing that asks outside the page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "readers/simulated/bmp_photo.h"
 #include "sample_cards.h"
 #include "tools/vorn_host/card_page/card_page.h"
+#include "tools/vorn_host/html/html.h"
 
 // An independent PNG reader, to see what the page's image holds.
 #define STB_IMAGE_STATIC
@@ -138,6 +142,26 @@ TEST(CardPage, ANumberCardShowsItsNumberAndAWatchedPageReloads) {
     EXPECT_TRUE(has(page, "<meta http-equiv=\"refresh\" content=\"2\">"));
     EXPECT_FALSE(has(page, "id=\"photo"));
     EXPECT_FALSE(has(vorn_host::card_page::page(identityView()), "http-equiv=\"refresh\""));
+}
+
+TEST(CardPage, ARewrittenPageReplacesTheOldOneWhole) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("vorn-page-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "card.html").string();
+    std::string reason;
+    for (const std::string& page : {std::string(5000, 'a'), std::string("b")}) {
+        ASSERT_TRUE(vorn_host::html::writePage(path, page, reason)) << reason;
+        std::ifstream file(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), page);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".vorn-new"));
+    EXPECT_FALSE(
+        vorn_host::html::writePage((folder / "missing" / "card.html").string(), "x", reason));
+    EXPECT_NE(reason, "");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

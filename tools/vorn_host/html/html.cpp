@@ -1,5 +1,8 @@
 #include "tools/vorn_host/html/html.h"
 
+#include "platform/site_files.h"
+#include "platform/tooling.h"
+
 namespace vorn_host::html {
 
 std::string escape(const std::string& utf8) {
@@ -73,6 +76,19 @@ std::string pageStart(const std::string& title, const std::string& style, int re
     page +=
         "<title>" + escape(title) + "</title>\n<style>\n" + style + "</style>\n</head>\n<body>\n";
     return page;
+}
+
+bool writePage(const std::string& path, const std::string& page, std::string& reason) {
+    const std::string temporary = path + ".vorn-new";
+    platform::removeFile(temporary);  // left by a run that was stopped
+    std::string why;
+    if (!platform::writeNewFile(temporary, page, why) ||
+        !platform::replaceFile(temporary, path, why)) {
+        platform::removeFile(temporary);
+        reason = platform::systemToUtf8(why);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vorn_host::html

@@ -22,4 +22,9 @@ std::string dataUri(const std::string& mediaType, const std::string& bytes);
 std::string pageStart(const std::string& title, const std::string& style, int refreshSeconds = 0);
 constexpr const char* kPageEnd = "</body>\n</html>\n";
 
+// Writes the page at path (the system's form), replacing an older one in
+// one step, so a browser that reloads it never reads half a page. reason:
+// the system's text when it fails, in UTF-8.
+bool writePage(const std::string& path, const std::string& page, std::string& reason);
+
 }  // namespace vorn_host::html
