@@ -281,7 +281,8 @@ void identityReadDirectly(benchmark::State& state, bool checkPhoto) {
         const char* photo =
             reinterpret_cast<const char*>(identity + vendor::id_field::kPhotoPath.offset);
         const std::string source(photo, strnlen(photo, vendor::id_field::kPhotoPath.width));
-        if (!checkPhoto || platform::regularFilePrefix(source, kBitmapSignatureSize)) {
+        if (!checkPhoto ||
+            platform::regularFilePrefix(source, kBitmapSignatureSize, platform::Links::Refuse)) {
             kelMoveFile(source, target, true);
         }
         beep(kSuccessBeep);

@@ -2,8 +2,9 @@
 // the simulated reader without delays or pauses: IC polls, identity reads
 // with their photo move, and initialise/terminate cycles. Prints the heap in
 // use, the open handles and the loaded modules after the first round and at
-// the end of each phase; exits non-zero when a figure grew or an operation
-// did not give its result.
+// the end of each phase; exits non-zero when a figure grew, an operation
+// did not give its result, or the log, kept at its most detailed level all
+// the while, holds a number or a field of the sample cards.
 //
 //   vorn-soak            the full run
 //   vorn-soak --quick    a tenth of every phase
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "benchmarks/host_harness.h"
+#include "hardware_vorn/diagnostics/plugin_log.h"
 #include "host/seams.h"
 #include "host/services.h"
 #include "platform/tooling.h"
@@ -38,7 +40,8 @@ constexpr const char* kEmNumber = "0012345678";
 using vorn_test::kIdentityNumber;
 constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
 
-constexpr const char* kZeroPauses = "[Config]\nAwaysTime=0\nRestTime=0\nRestTimeOK=0\n";
+constexpr const char* kZeroPauses =
+    "[Config]\nAwaysTime=0\nRestTime=0\nRestTimeOK=0\n[log]\nlevel=3\n";
 constexpr const char* kNoCard = "port = 1001\ndelay_ms = 0\n";
 constexpr const char* kEmCard = "port = 1001\ndelay_ms = 0\nem_card = 12345678\n";
 constexpr const char* kIdentityCard =
@@ -51,6 +54,24 @@ constexpr const char* kIdentityCard =
     "id.number = 11010519491231002X\n"
     "id.authority = Dongcheng\n"
     "id.validity = 20100101-20300101\n";
+
+// What of the sample cards the log must never hold, UTF-8.
+const char* const kCardData[] = {
+    "12345678", kIdentityNumber, "19491231", "\xE5\xBC\xA0\xE4\xB8\x89", "Jingshan", "Dongcheng"};
+
+// The sample card data that the log's two files hold; none when it is clean.
+std::vector<std::string> cardDataInLog(const HostFolder& folder) {
+    std::string text;
+    for (const char* file : {vorn::log::kFileName, vorn::log::kPreviousFileName}) {
+        text += vorn_test::readFile(folder.deviceDirectory() / file);
+    }
+    std::vector<std::string> found;
+    if (text.empty()) found.emplace_back("no log at all");
+    for (const char* data : kCardData) {
+        if (text.find(platform::utf8ToCp936(data)) != std::string::npos) found.emplace_back(data);
+    }
+    return found;
+}
 
 struct Figures {
     std::size_t heap;
@@ -189,6 +210,10 @@ int main(int argc, char** argv) {
     CEventManager::Instance()->unsubscribe(listener);
 
     soak.expect(soak.events == soak.identityReads, "not one event 1002 per identity read");
+    for (const std::string& data : cardDataInLog(folder)) {
+        std::fprintf(stderr, "vorn-soak: the log holds %s\n", data.c_str());
+        ++soak.failures;
+    }
     std::printf("heap tolerance %zu bytes; handles and modules must not grow\n", kHeapTolerance);
     std::printf("%s, %ld failed operations\n", steady ? "no growth" : "GREW", soak.failures);
     return steady && soak.failures == 0 ? 0 : 1;

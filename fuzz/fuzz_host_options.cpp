@@ -14,8 +14,8 @@
 
 #include "fuzz/oracles.h"
 #include "readers/trace_line/trace_line.h"
-#include "tools/vorn_host/commands.h"
-#include "tools/vorn_host/options.h"
+#include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/program/command_line.h"
 
 using oracle::require;
 

@@ -14,6 +14,7 @@
 #include "hardware_vorn/messages.h"
 #include "hardware_vorn/reader_state.h"
 #include "hardware_vorn/reading/beep.h"
+#include "hardware_vorn/reading/head_file_name.h"
 #include "hardware_vorn/reading/ic_operations.h"
 #include "hardware_vorn/reading/typed_read.h"
 
@@ -207,6 +208,8 @@ bool CCardAccessor_VORN::scanImg(const char* /*path*/) { return false; }
 std::string CCardAccessor_VORN::getTotalFileName() const { return std::string(); }
 
 std::string CCardAccessor_VORN::getHeadFileName() const {
+    // A listener of this thread's own read gets that read's photo.
+    if (const std::string* own = vorn::OwnReadEvent::photoName()) return *own;
     std::lock_guard<std::mutex> hold(vorn::readerState().headFileNameLock);
     return headFileName;
 }

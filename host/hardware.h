@@ -68,6 +68,11 @@ class HOST_API IInterfaceContainer : public IAny {
     std::vector<IFunction*> functions_;
 };
 
+// The device configuration file of a device folder, as getDevConfigFile
+// gives it: the Windows form, relative to the host's folder. A host program
+// that checks a site before any device is loaded asks this.
+HOST_API std::string deviceConfigFilePath(const std::string& folder);
+
 // A device of the host. initialize and terminate drive the device's own
 // initialize_impl and terminate_impl. Host threads may call them at once, so
 // they take turns under one lock, recursive so that a device's own code may
@@ -94,7 +99,8 @@ class HOST_API IHardware : public IInterfaceContainer {
     void setInitialized(bool initialized);
     // The device's folder name under the host's hardware folder.
     std::string getDeviceDir() const;
-    // Path of the device configuration file of that folder.
+    // Path of the device configuration file of that folder
+    // (deviceConfigFilePath).
     std::string getDevConfigFile(const std::string& folder) const;
 
     std::string deviceFolder;  // set by the host

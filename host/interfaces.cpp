@@ -106,6 +106,10 @@ std::string IHardware::getDeviceDir() const {
 
 std::string IHardware::getDevConfigFile(const std::string& folder) const {
     host_internal::recordCall("getDevConfigFile(" + folder + ")");
+    return deviceConfigFilePath(folder);
+}
+
+std::string deviceConfigFilePath(const std::string& folder) {
     // The Windows form; readers convert it with platform::nativePath.
     return ".\\hardware\\" + folder + "\\config.ini";
 }

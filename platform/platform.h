@@ -40,11 +40,15 @@ std::string nativePath(const std::string& path);
 // touched until the copy is whole, and after a failure it is as it was, the
 // temporary file is gone and the source stays.
 bool moveFile(const std::string& source, const std::string& target, bool replace);
+// Whether a path whose last part is a symbolic link (on Windows, any
+// reparse point) is followed to its target or taken as no regular file.
+enum class Links { Follow, Refuse };
 // Up to count bytes from the start of the file at path, when path names an
 // existing regular file; nullopt for a folder, a device, a pipe, a socket, a
-// missing file or a failed read. Opening never waits, so a device name or a
-// FIFO cannot block the caller.
-std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count);
+// missing file, a failed read, and a link when links are refused. Opening
+// never waits, so a device name or a FIFO cannot block the caller.
+std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count,
+                                             Links links = Links::Follow);
 // The whole content of the file at path, under the same rule.
 std::optional<std::string> regularFileContent(const std::string& path);
 
@@ -58,9 +62,12 @@ constexpr FileHandle kNoFile = -1;
 // Opens the file at path for appending, creating it when missing; with
 // truncate it is emptied first. Others may read, rename or delete it while
 // it is open. kNoFile when it cannot be opened (a read-only folder) or is
-// no regular file (a FIFO, a socket, a terminal); it never waits.
+// no regular file (a FIFO, a socket, a terminal, a symbolic link, which is
+// never followed); it never waits.
 FileHandle openForAppend(const std::string& path, bool truncate);
-// Writes the bytes at the file's end; false when not all were written.
+// Writes the bytes at the file's end, all or none: when not all were written
+// (a full volume), the part that was is cut off again, so the file ends as
+// it did before. False when not all were written.
 bool appendToFile(FileHandle file, const std::string& bytes);
 // The file's size in bytes; 0 when it cannot be told.
 std::uint64_t fileSize(FileHandle file);

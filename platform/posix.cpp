@@ -87,8 +87,11 @@ constexpr const char* kTemporarySuffix = ".XXXXXX";
 // (and O_CREAT's mode 0644), or -1. O_NONBLOCK: a FIFO must not hold the
 // caller until the other end appears; O_NOCTTY: a terminal never becomes
 // this process's own.
-int openRegularFile(const std::string& native, struct stat& info, int access = O_RDONLY) {
-    const int fd = open(native.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+int openRegularFile(const std::string& native, struct stat& info, int access = O_RDONLY,
+                    Links links = Links::Follow) {
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const int fd =
+        open(native.c_str(), access | noFollow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
@@ -110,24 +113,30 @@ std::optional<std::string> readUpTo(int fd, std::size_t count) {
     return bytes;
 }
 
-std::optional<std::string> readRegularFile(const std::string& path, std::size_t count) {
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t count,
+                                           Links links = Links::Follow) {
     struct stat info {};
-    const int fd = openRegularFile(nativePath(path), info);
+    const int fd = openRegularFile(nativePath(path), info, O_RDONLY, links);
     if (fd < 0) return std::nullopt;
     std::optional<std::string> bytes = readUpTo(fd, count);
     close(fd);
     return bytes;
 }
 
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, bytes, size);
+// How many of the bytes were written; fewer than size after a failure.
+std::size_t writeSome(int fd, const char* bytes, std::size_t size) {
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t put = ::write(fd, bytes + written, size - written);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
+        if (put <= 0) break;
+        written += static_cast<std::size_t>(put);
     }
-    return true;
+    return written;
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+    return writeSome(fd, bytes, size) == size;
 }
 
 bool copyAll(int from, int to) {
@@ -189,8 +198,9 @@ bool moveFile(const std::string& source, const std::string& target, bool replace
     return errno == EXDEV && moveAcrossVolumes(from, to, replace);
 }
 
-std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
-    return readRegularFile(path, count);
+std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count,
+                                             Links links) {
+    return readRegularFile(path, count, links);
 }
 
 std::optional<std::string> regularFileContent(const std::string& path) {
@@ -208,8 +218,9 @@ std::string absolutePath(const std::string& path) {
 
 FileHandle openForAppend(const std::string& path, bool truncate) {
     struct stat info {};
-    const int fd = openRegularFile(nativePath(path), info,
-                                   O_WRONLY | O_APPEND | O_CREAT | (truncate ? O_TRUNC : 0));
+    const int fd =
+        openRegularFile(nativePath(path), info,
+                        O_WRONLY | O_APPEND | O_CREAT | (truncate ? O_TRUNC : 0), Links::Refuse);
     if (fd < 0) return kNoFile;
     // Writes to the file wait as writes to any file do.
     const int flags = fcntl(fd, F_GETFL);
@@ -218,7 +229,16 @@ FileHandle openForAppend(const std::string& path, bool truncate) {
 }
 
 bool appendToFile(FileHandle file, const std::string& bytes) {
-    return writeAll(static_cast<int>(file), bytes.data(), bytes.size());
+    const int fd = static_cast<int>(file);
+    const std::size_t written = writeSome(fd, bytes.data(), bytes.size());
+    if (written == bytes.size()) return true;
+    // O_APPEND put the part at the end: cut it off again.
+    struct stat info {};
+    if (written > 0 && fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) >= written) {
+        while (ftruncate(fd, info.st_size - static_cast<off_t>(written)) != 0 && errno == EINTR) {
+        }
+    }
+    return false;
 }
 
 std::uint64_t fileSize(FileHandle file) {

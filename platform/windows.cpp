@@ -1,6 +1,6 @@
 // Windows implementation of the platform core: LoadLibraryA, Sleep,
 // MoveFileExA (with a copy across volumes), ReadFile, ntohl, and for the log
-// CreateFileA, WriteFile, GetLocalTime and GetCurrentThreadId.
+// CreateFileA, WriteFile, SetEndOfFile, GetLocalTime and GetCurrentThreadId.
 // winsock2.h must come before windows.h.
 // clang-format off
 #include <winsock2.h>
@@ -48,26 +48,39 @@ constexpr DWORD kChunkSize = 16 * 1024;
 constexpr const char* kTemporaryPrefix = "vrn";
 constexpr UINT kUniqueName = 0;
 
+// Whether the handle is a reparse point itself (a symbolic link, a
+// junction), as FILE_FLAG_OPEN_REPARSE_POINT opens one.
+bool isReparsePoint(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    return ::GetFileInformationByHandle(file, &information) == 0 ||
+           (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // Folders and devices (COM1, CON, \\.\...) are refused before any open, so
 // the reader's own port is never touched; what opens must be a disk file.
-HANDLE openRegularFile(const std::string& path) {
+HANDLE openRegularFile(const std::string& path, Links links) {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    const DWORD refused = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE |
+                          (links == Links::Refuse ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & refused) != 0) {
         return INVALID_HANDLE_VALUE;
     }
+    const DWORD flags =
+        FILE_ATTRIBUTE_NORMAL | (links == Links::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
+                                OPEN_EXISTING, flags, nullptr);
+    if (file != INVALID_HANDLE_VALUE && (::GetFileType(file) != FILE_TYPE_DISK ||
+                                         (links == Links::Refuse && isReparsePoint(file)))) {
         ::CloseHandle(file);
         return INVALID_HANDLE_VALUE;
     }
     return file;
 }
 
-std::optional<std::string> readRegularFile(const std::string& path, std::size_t count) {
-    HANDLE file = openRegularFile(path);
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t count,
+                                           Links links = Links::Follow) {
+    HANDLE file = openRegularFile(path, links);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::optional<std::string> bytes = std::string();
     char chunk[kChunkSize];
@@ -129,8 +142,9 @@ bool moveFile(const std::string& source, const std::string& target, bool replace
     return moveAcrossVolumes(source, target, replaceFlag);
 }
 
-std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count) {
-    return readRegularFile(path, count);
+std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count,
+                                             Links links) {
+    return readRegularFile(path, count, links);
 }
 
 std::optional<std::string> regularFileContent(const std::string& path) {
@@ -148,28 +162,53 @@ std::string absolutePath(const std::string& path) {
 }
 
 FileHandle openForAppend(const std::string& path, bool truncate) {
-    // FILE_APPEND_DATA: every write goes to the end. Emptying the file
-    // needs write access; its size needs the attributes.
-    const DWORD access = FILE_READ_ATTRIBUTES | (truncate ? GENERIC_WRITE : FILE_APPEND_DATA);
-    HANDLE file = ::CreateFileA(
-        path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // FILE_WRITE_DATA lets a cut-short write be taken back; every write goes
+    // to the end by its offset (appendToFile). The size needs the
+    // attributes. A link is opened as itself and then refused, so its
+    // target is never written or emptied.
+    HANDLE file =
+        ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA | FILE_APPEND_DATA,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return kNoFile;
     // A pipe or a device under the name is no file to append to.
-    if (::GetFileType(file) != FILE_TYPE_DISK) {
+    if (::GetFileType(file) != FILE_TYPE_DISK || isReparsePoint(file) ||
+        (truncate && ::SetEndOfFile(file) == 0)) {
         ::CloseHandle(file);
         return kNoFile;
     }
     return reinterpret_cast<FileHandle>(file);
 }
 
+namespace {
+
+// Both offsets all ones: the write goes to the file's end.
+constexpr DWORD kEndOfFile = 0xFFFFFFFF;
+
+void cutOff(HANDLE file, std::size_t bytes) {
+    LARGE_INTEGER size{};
+    if (bytes == 0 || !::GetFileSizeEx(file, &size) ||
+        size.QuadPart < static_cast<LONGLONG>(bytes)) {
+        return;
+    }
+    size.QuadPart -= static_cast<LONGLONG>(bytes);
+    if (::SetFilePointerEx(file, size, nullptr, FILE_BEGIN)) ::SetEndOfFile(file);
+}
+
+}  // namespace
+
 bool appendToFile(FileHandle file, const std::string& bytes) {
+    HANDLE handle = reinterpret_cast<HANDLE>(file);
     std::size_t written = 0;
     while (written < bytes.size()) {
+        OVERLAPPED atEnd{};
+        atEnd.Offset = kEndOfFile;
+        atEnd.OffsetHigh = kEndOfFile;
         DWORD got = 0;
-        if (!::WriteFile(reinterpret_cast<HANDLE>(file), bytes.data() + written,
-                         static_cast<DWORD>(bytes.size() - written), &got, nullptr) ||
+        if (!::WriteFile(handle, bytes.data() + written, static_cast<DWORD>(bytes.size() - written),
+                         &got, &atEnd) ||
             got == 0) {
+            cutOff(handle, written);
             return false;
         }
         written += got;

@@ -8,8 +8,6 @@ namespace vorn {
 
 namespace {
 
-constexpr std::int32_t kUnusableFixedPort = 1000;  // neither COM nor USB
-
 bool openAnswers(const VendorApi& api, int port, std::int32_t baud) {
     const int answer = api.init()(port, baud);
     log::note(log::Level::Steps, "vendor-init", "port", port, "baud", baud, "answer", answer);

@@ -15,6 +15,8 @@ constexpr int kFirstComPort = 1;
 constexpr int kLastComPort = 16;
 constexpr int kUsbRangeStart = 1000;      // 1000 or more is claimed as USB
 constexpr std::int32_t kSearchMode = -1;  // value of port/fix that selects the search
+// A port/fix in neither range: no port is tried at all.
+constexpr std::int32_t kUnusableFixedPort = 1000;
 
 inline bool isUsbPort(int port) { return port >= kUsbRangeStart; }
 

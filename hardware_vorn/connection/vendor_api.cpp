@@ -9,7 +9,6 @@ namespace vorn {
 
 namespace {
 constexpr const char* kHardwareFolder = ".\\hardware\\";
-constexpr const char* kVendorLibraryFile = "\\ThirdInOne.dll";
 }  // namespace
 
 bool VendorApi::bound() const {
@@ -22,7 +21,7 @@ std::string deviceFolderPath(const std::string& deviceFolder) {
 }
 
 std::string vendorLibraryPath(const std::string& deviceFolder) {
-    return deviceFolderPath(deviceFolder) + kVendorLibraryFile;
+    return deviceFolderPath(deviceFolder) + "\\" + kVendorLibraryName;
 }
 
 BindResult bindVendorLibrary(VendorApi& api, const std::string& deviceFolder) {

@@ -32,6 +32,9 @@ struct VendorApi {
     VRN_GT_Reset_t gtReset() const { return entry<vendor::Entry::VRN_GT_Reset>(); }
 };
 
+// The maker's library, in the device folder.
+constexpr const char* kVendorLibraryName = "ThirdInOne.dll";
+
 // ".\hardware\" + folder, relative to the host's current folder.
 std::string deviceFolderPath(const std::string& deviceFolder);
 // ".\hardware\" + folder + "\ThirdInOne.dll".

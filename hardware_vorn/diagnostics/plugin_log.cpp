@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "platform/platform.h"
 
@@ -11,6 +12,9 @@ namespace vorn::log {
 namespace detail {
 std::atomic<int> currentLevel{static_cast<int>(Level::Off)};
 std::atomic<bool> linesPending{false};
+
+// The whole line, its line end included.
+std::string formatLine(Level level, const char* kind, std::initializer_list<Value> namesAndValues);
 }  // namespace detail
 
 namespace {
@@ -37,7 +41,9 @@ class LogFile {
         const std::string folder = deviceFolderPath + "\\";
         path_ = platform::absolutePath(folder + kFileName);
         previousPath_ = platform::absolutePath(folder + kPreviousFileName);
-        // A folder that cannot be written leaves the log without a file.
+        linesLost_ = 0;
+        // A folder that cannot be written, or a link or anything but a
+        // regular file under the name, leaves the log without a file.
         file_ = platform::openForAppend(path_, false);
         size_ = file_ == platform::kNoFile ? 0 : platform::fileSize(file_);
     }
@@ -49,25 +55,71 @@ class LogFile {
 
     void write(const std::string& line) {
         if (file_ == platform::kNoFile) return;
-        if (size_ > 0 && size_ + line.size() > kFileCap) startNewFile();
-        if (file_ != platform::kNoFile && platform::appendToFile(file_, line)) size_ += line.size();
+        // After lines that did not fit, the gap is told first.
+        if (linesLost_ > 0) {
+            if (!append(
+                    detail::formatLine(Level::Failures, "log-lines-lost", {"count", linesLost_}))) {
+                ++linesLost_;
+                return;
+            }
+            linesLost_ = 0;
+        }
+        if (!append(line)) ++linesLost_;
     }
 
   private:
-    // The full file becomes the previous one. Should it not move (another
-    // program holds the previous file), the full one is emptied instead, so
-    // the log never grows past its cap.
+    // A line that does not fit (a full volume) is left out whole, so the
+    // file keeps ending in a whole line.
+    bool append(const std::string& line) {
+        if (size_ > 0 && size_ + line.size() > kFileCap) startNewFile();
+        if (file_ == platform::kNoFile || !platform::appendToFile(file_, line)) return false;
+        size_ += line.size();
+        return true;
+    }
+
+    // The full file becomes the previous one. Another program may hold it
+    // open so that it cannot be renamed (on Windows, without sharing its
+    // deletion); then its lines are copied into the previous file and it is
+    // emptied in place. Only when that fails too is it emptied with its
+    // lines lost, so the log never grows past its cap.
     void startNewFile() {
         close();
-        const bool kept = platform::moveFile(path_, previousPath_, true);
-        file_ = platform::openForAppend(path_, !kept);
+        if (platform::moveFile(path_, previousPath_, true)) {
+            file_ = platform::openForAppend(path_, false);
+            size_ = file_ == platform::kNoFile ? 0 : platform::fileSize(file_);
+            return;
+        }
+        const bool copied = copyToPrevious();
+        file_ = platform::openForAppend(path_, true);
         size_ = 0;
+        if (file_ == platform::kNoFile) return;
+        // Why the older lines are in the previous file by a copy, or gone.
+        const std::string why =
+            detail::formatLine(Level::Failures, copied ? "log-copied-aside" : "log-emptied",
+                               {"reason", copied ? "cannot rename" : "cannot keep"});
+        if (platform::appendToFile(file_, why)) size_ = why.size();
+    }
+
+    bool copyToPrevious() {
+        try {
+            const std::optional<std::string> lines =
+                platform::regularFilePrefix(path_, kFileCap, platform::Links::Refuse);
+            if (!lines) return false;
+            const platform::FileHandle previous = platform::openForAppend(previousPath_, true);
+            if (previous == platform::kNoFile) return false;
+            const bool whole = platform::appendToFile(previous, *lines);
+            platform::closeFile(previous);
+            return whole;
+        } catch (...) {
+            return false;  // no memory for the copy
+        }
     }
 
     std::string path_;
     std::string previousPath_;
     platform::FileHandle file_ = platform::kNoFile;
     std::uint64_t size_ = 0;
+    unsigned long linesLost_ = 0;
 };
 
 struct LogState {
@@ -212,26 +264,31 @@ void appendValue(std::string& out, const Value& value) {
 
 }  // namespace
 
+std::string formatLine(Level level, const char* kind, std::initializer_list<Value> namesAndValues) {
+    std::string line = timeAndThread();
+    line += " L";
+    line += std::to_string(static_cast<int>(level));
+    line += ' ';
+    line += kind;
+    bool isName = true;
+    for (const Value& part : namesAndValues) {
+        if (isName) {
+            line += ' ';
+            line += part.text;
+            line += '=';
+        } else {
+            appendValue(line, part);
+        }
+        isName = !isName;
+    }
+    line += kLineEnd;
+    return line;
+}
+
 void queueNote(Level level, const char* kind,
                std::initializer_list<Value> namesAndValues) noexcept {
     try {
-        std::string line = timeAndThread();
-        line += " L";
-        line += std::to_string(static_cast<int>(level));
-        line += ' ';
-        line += kind;
-        bool isName = true;
-        for (const Value& part : namesAndValues) {
-            if (isName) {
-                line += ' ';
-                line += part.text;
-                line += '=';
-            } else {
-                appendValue(line, part);
-            }
-            isName = !isName;
-        }
-        line += kLineEnd;
+        std::string line = formatLine(level, kind, namesAndValues);
         LogState& log = state();
         std::lock_guard<std::mutex> hold(log.queueing);
         // A line noted after the level changed belongs to no file.

@@ -6,10 +6,13 @@
 // A note made while the reader-wide lock is held is kept in memory; the
 // thread that holds the lock writes it once the lock is released
 // (writePending), so the log never holds up another host thread. Every line
-// is whole: local time, thread, level, kind, then name=value pairs. Texts
-// are written as the plug-in holds them, code page 936 bytes. The log never
-// takes card data: at most how many fields were read, their lengths and the
-// photo name.
+// is whole: local time, thread, level, kind, then name=value pairs; a line
+// that does not fit (a full volume) is left out whole and the count of such
+// lines written once one fits again. Texts are written as the plug-in holds
+// them, code page 936 bytes, control characters escaped. The log never takes
+// card data: at most how many fields were read, their lengths and the photo
+// name with the identity number masked. Neither file is opened through a
+// symbolic link.
 #pragma once
 
 #include <atomic>
@@ -33,8 +36,9 @@ enum class Level : int {
 constexpr const char* kFileName = "vorn.log";
 // The file before the last start of a new one.
 constexpr const char* kPreviousFileName = "vorn.old.log";
-// A file that would grow past this is renamed to kPreviousFileName and a new
-// one started, so the two never take more than twice this.
+// A file that would grow past this is renamed to kPreviousFileName (or, held
+// open so that it cannot be renamed, copied there and emptied) and a new one
+// started, so the two never take more than twice this.
 constexpr std::uint64_t kFileCap = 2 * 1024 * 1024;
 
 // The level a configured value asks for: 0 or less is off, above 3 is 3.

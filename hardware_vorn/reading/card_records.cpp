@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kCardNumberFormat = "%010u";
 constexpr const char* kPhotoNameFormat = "img\\P%s.bmp";
+constexpr const char* kPhotoNumberPlace = "%s";
 constexpr const char* kValiditySeparator = "-";
 constexpr char kPathCharReplacement = '_';
 constexpr std::size_t kEmNumberOffset = 1;
@@ -99,28 +100,64 @@ constexpr const char* kBitmapSignature = "BM";
 constexpr std::size_t kBitmapSignatureSize = 2;
 
 // Only a regular file that starts as a bitmap is moved: the vendor's path may
-// name a folder, the configuration or any other file of the site. Why the
+// name a folder, the configuration or any other file of the site, or a link,
+// which moved would put a link to a file outside the site into img. Why the
 // file is not moved, for the log; null when it is a bitmap.
 const char* notABitmapFile(const std::string& path) {
     if (path.empty()) return "no source";
     const std::optional<std::string> prefix =
-        platform::regularFilePrefix(path, kBitmapSignatureSize);
-    if (!prefix) return "no such file";
+        platform::regularFilePrefix(path, kBitmapSignatureSize, platform::Links::Refuse);
+    if (!prefix) return platform::regularFilePrefix(path, 0) ? "a link" : "no such file";
     return *prefix == kBitmapSignature ? nullptr : "not a bitmap";
 }
+
+constexpr char kMask = '*';
+// An identity number (18 characters, or 15 on the oldest cards) keeps its
+// region and its last two characters in the log: enough to tell reads
+// apart, not to tell whose.
+constexpr std::size_t kShortestPartlyShown = 15;
+constexpr std::size_t kShownAtStart = 6;
+constexpr std::size_t kShownAtEnd = 2;
 
 // The host's answer is logged as it is; whether the move happened is told by
 // the source, which a refused move leaves in place. Looked at only for the log.
 void noteMove(const std::string& source, const std::string& name, int result) {
-    if (log::on(log::Level::Failures) && platform::regularFilePrefix(source, 0)) {
-        log::note(log::Level::Failures, "photo-not-moved", "name", name, "reason", "move refused",
-                  "result", result);
+    if (!log::on(log::Level::Failures)) return;
+    if (platform::regularFilePrefix(source, 0)) {
+        log::note(log::Level::Failures, "photo-not-moved", "name", loggedPhotoName(name), "reason",
+                  "move refused", "result", result);
     } else {
-        log::note(log::Level::Decisions, "photo-moved", "name", name, "result", result);
+        log::note(log::Level::Decisions, "photo-moved", "name", loggedPhotoName(name), "result",
+                  result);
     }
 }
 
 }  // namespace
+
+std::string loggedPhotoName(const std::string& name) {
+    // The number stands where the name's format places it.
+    const std::string format = kPhotoNameFormat;
+    const std::size_t prefix = format.find(kPhotoNumberPlace);
+    const std::size_t suffix = format.size() - prefix - std::strlen(kPhotoNumberPlace);
+    const std::string number = name.substr(prefix, name.size() - prefix - suffix);
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < number.size(); i += platform::cp936::characterLength(number, i)) {
+        starts.push_back(i);
+    }
+    const bool partly = starts.size() >= kShortestPartlyShown;
+    const std::size_t maskFrom = partly ? kShownAtStart : 0;
+    const std::size_t maskTo = partly ? starts.size() - kShownAtEnd : starts.size();
+    std::string masked = name.substr(0, prefix);
+    for (std::size_t c = 0; c < starts.size(); ++c) {
+        const std::size_t end = c + 1 < starts.size() ? starts[c + 1] : number.size();
+        if (c >= maskFrom && c < maskTo) {
+            masked += kMask;
+        } else {
+            masked.append(number, starts[c], end - starts[c]);
+        }
+    }
+    return masked + name.substr(name.size() - suffix);
+}
 
 std::string emCardNumber(const CardLookupBuffer& buffer) {
     std::uint32_t networkOrder = 0;
@@ -201,21 +238,27 @@ std::string photoFileName(const std::string& identityNumber) {
     return name;
 }
 
-void handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
-                   const IdCardRecord& record) {
-    const std::string name = photoFileName(identityNumber);
+std::string handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
+                          const IdCardRecord& record) {
+    std::string name = photoFileName(identityNumber);
     headFileName.set(name);
     const std::string source = fieldText(record, vendor::id_field::kPhotoPath);
     // A failed or refused move is ignored: the vendor's file stays where it is.
     if (const char* reason = notABitmapFile(source)) {
-        log::note(log::Level::Failures, "photo-not-moved", "name", name, "reason", reason);
-        return;
+        if (log::on(log::Level::Failures)) {
+            log::note(log::Level::Failures, "photo-not-moved", "name", loggedPhotoName(name),
+                      "reason", reason);
+        }
+        return name;
     }
     noteMove(source, name, kelMoveFile(source, name, true));
+    return name;
 }
 
-void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields) {
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
+                    const std::string& photoName) {
     ReadEventOrigin sent = origin;
+    const OwnReadEvent inside(photoName);
     CEventManager::Instance()->notify(kReadEvent, reinterpret_cast<std::intptr_t>(&sent), &fields);
 }
 

@@ -66,14 +66,20 @@ std::string safeFileNamePart(const std::string& text);
 // "img\P<number>.bmp", always one valid file name directly inside img that
 // Windows does not take for a device.
 std::string photoFileName(const std::string& identityNumber);
+// A photo name as the log writes it: the identity number masked, one "*"
+// for each code page 936 character; a number of 15 characters or more keeps
+// its first six and its last two.
+std::string loggedPhotoName(const std::string& photoName);
 // Records the photo name as the head file name and moves the vendor's
-// photo there, when the vendor's path names a regular bitmap file. The
-// name comes from this read's identity number.
-void handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
-                   const IdCardRecord& record);
+// photo there, when the vendor's path names a regular bitmap file (not a
+// link). The name comes from this read's identity number; it is returned.
+std::string handOverPhoto(const HeadFileName& headFileName, const std::string& identityNumber,
+                          const IdCardRecord& record);
 
 // Tells the host's event bus about the read (the caller has found the event
-// switched on). The origin and the list are valid only until notify returns.
-void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields);
+// switched on). The origin and the list are valid only until notify returns;
+// meanwhile the reader's getHeadFileName gives this thread photoName.
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
+                    const std::string& photoName);
 
 }  // namespace vorn

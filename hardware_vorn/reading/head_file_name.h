@@ -2,7 +2,8 @@
 // writes it. Reads write it while the host's other threads ask for it, so
 // every write takes its short lock, which is never held across a vendor
 // call, a pause or a message box: asking for the name never waits for a
-// read.
+// read. Inside the listeners of its own read's event 1002 a thread is given
+// that read's name, whatever other threads have read since.
 #pragma once
 
 #include <mutex>
@@ -25,6 +26,24 @@ class HeadFileName {
   private:
     std::string& name_;
     std::mutex& lock_;
+};
+
+// While it lives the calling thread is inside the event of its own read,
+// whose photo name is photoName. Events of reads made inside a listener
+// nest.
+class OwnReadEvent {
+  public:
+    explicit OwnReadEvent(const std::string& photoName);
+    ~OwnReadEvent();
+    OwnReadEvent(const OwnReadEvent&) = delete;
+    OwnReadEvent& operator=(const OwnReadEvent&) = delete;
+
+    // The photo name of the read whose event the calling thread is inside
+    // of; null outside every such event.
+    static const std::string* photoName();
+
+  private:
+    const std::string* outer_;
 };
 
 }  // namespace vorn

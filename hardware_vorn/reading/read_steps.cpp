@@ -15,16 +15,17 @@ namespace {
 // noted before the lock is given up, so it is written before any listener
 // runs.
 void raiseEventOutsideLock(const ReadContext& context, CardFieldList& readFields,
-                           unsigned int eventSwitch) {
+                           const std::string& photoName, unsigned int eventSwitch) {
     log::note(log::Level::Decisions, eventSwitch == 0 ? "event-off" : "event-raised", "event",
               kReadEvent);
     if (eventSwitch == 0) return;
     struct Event {
         const ReadEventOrigin& origin;
         CardFieldList& fields;
+        const std::string& photoName;
     };
-    const Event event{context.origin, readFields};
-    context.runHostCode([&event] { raiseReadEvent(event.origin, event.fields); });
+    const Event event{context.origin, readFields, photoName};
+    context.runHostCode([&event] { raiseReadEvent(event.origin, event.fields, event.photoName); });
 }
 
 }  // namespace
@@ -62,10 +63,10 @@ std::string readIdentityStep(const ReadContext& context, CardFieldList* fields) 
                   readFields.size());
         log::note(log::Level::Steps, "identity-fields", "lengths", log::Lengths{readFields});
         if (fields != nullptr) appendIdentityEntries(*fields, readFields);
-        handOverPhoto(context.headFileName, identityNumber, record);
+        const std::string photoName = handOverPhoto(context.headFileName, identityNumber, record);
         context.beep(successBeepLength(settings));
         pause(settings.RestTimeOK);
-        raiseEventOutsideLock(context, readFields, context.eventSwitch());
+        raiseEventOutsideLock(context, readFields, photoName, context.eventSwitch());
     } else {
         log::note(log::Level::Decisions, "no-card", "kind", "identity");
         context.headFileName.clear();

@@ -206,6 +206,25 @@ TEST(PhotoName, IsOneFileDirectlyInsideImg) {
     for (const auto& c : cases) EXPECT_EQ(photoFileName(c.first), c.second) << c.first;
 }
 
+TEST(PhotoName, IsLoggedWithTheNumberMasked) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"11010519491231002X", "img\\P110105**********2X.bmp"},
+        {"110105491231002", "img\\P110105*******02.bmp"},
+        // Shorter than any identity number: nothing of it shown.
+        {"12345678901234", "img\\P**************.bmp"},
+        {"RN", "img\\P**.bmp"},
+        {"", "img\\P.bmp"},
+        // One "*" for each double-byte character, never half of one shown.
+        {"\xD5\xC5"
+         "1101051949123100\xC8\xFD",
+         "img\\P\xD5\xC5"
+         "11010**********0\xC8\xFD.bmp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(loggedPhotoName(photoFileName(c.first)), c.second) << c.first;
+    }
+}
+
 // --- settings ---------------------------------------------------------------
 
 class SettingsFile : public ::testing::Test {

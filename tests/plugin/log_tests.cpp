@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
+#include "held_open_file.h"
 #include "host/services.h"
 #include "log_lines.h"
 #include "non_regular_files.h"
@@ -38,7 +39,8 @@ const std::map<std::string, int> kKindLevels = {
     {"photo-moved", 2},        {"event-raised", 2},    {"event-off", 2},
     {"block-written", 2},      {"vendor-init", 3},     {"vendor-read-identity", 3},
     {"identity-fields", 3},    {"vendor-beep", 3},     {"beep-silent", 3},
-    {"vendor-reset", 3},
+    {"vendor-reset", 3},       {"log-lines-lost", 1},  {"log-copied-aside", 1},
+    {"log-emptied", 1},
 };
 
 std::string logConfig(int level, const std::string& rest = "") {
@@ -322,7 +324,7 @@ TEST_F(LogTest, NamesMessagesByCodeAndPortsAndPhotoByValue) {
                          "port-skipped port=1002 reason=\"claimed\"",
                          "port-opened port=1003",
                          "message-shown code=169",
-                         std::string("photo-moved name=\"") + kIdentityPhotoName + "\" result=0",
+                         "photo-moved name=\"img\\P110105**********2X.bmp\" result=0",
                          "port-closed port=1003",
                      }));
 }
@@ -410,8 +412,9 @@ TEST_F(LogTest, LinesGoOnWholeInTheNewFileWhenTheCapIsReachedMidway) {
     EXPECT_LE(previous.size(), vorn::log::kFileCap);
 }
 
-TEST_F(LogTest, AFullFileThatCannotBeMovedAsideStartsAgainEmpty) {
-    // A folder in the previous file's place: the full file cannot replace it.
+TEST_F(LogTest, AFullFileThatCannotBeKeptStartsAgainEmptyAndSaysSo) {
+    // A folder in the previous file's place: the full file can neither
+    // replace it nor be copied into it.
     writeFile(previousFile() / "held", "held");
     writeFile(logFile(), std::string(vorn::log::kFileCap - 10, 'x'));
     workspace.writeConfig(logConfig(1));
@@ -420,9 +423,64 @@ TEST_F(LogTest, AFullFileThatCannotBeMovedAsideStartsAgainEmpty) {
 
     EXPECT_LE(fs::file_size(logFile()), vorn::log::kFileCap);
     const std::vector<LogLine> lines = logLines(logFile());
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].kind, "log-started");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].kind, "log-emptied");
+    EXPECT_EQ(lines[1].kind, "log-started");
 }
+
+// A tail that shares reading and writing but not deletion: the full file
+// cannot be renamed, and its lines are kept by a copy.
+TEST_F(LogTest, AFullFileHeldOpenByAnotherProgramKeepsItsLinesAsThePreviousOne) {
+    const std::string full = std::string(vorn::log::kFileCap - 30, 'x') + "\r\n";
+    writeFile(logFile(), full);
+    workspace.writeConfig(logConfig(1));
+    {
+        const HeldOpenFile tail(logFile());
+        ASSERT_TRUE(tail.held());
+        ASSERT_TRUE(device().initialize());
+        device().terminate();
+    }
+    EXPECT_EQ(readFile(previousFile()), full);
+    const std::vector<LogLine> lines = logLines(logFile());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().kind, "log-stopped");
+    EXPECT_LE(fs::file_size(logFile()), vorn::log::kFileCap);
+}
+
+// A link under either name of the log points out of the device folder: the
+// file it names is never written. The log then goes without a file, or,
+// at the previous name, the link is replaced.
+class LinkedLogTest : public LogTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LinkedLogTest, NeverWritesThroughALink) {
+    const fs::path outside = workspace.root() / "outside.txt";
+    writeFile(outside, "site data\r\n");
+    const fs::path name = workspace.deviceDirectory() / GetParam();
+    std::error_code noLinks;
+    fs::create_symlink(outside, name, noLinks);
+    if (noLinks) GTEST_SKIP() << "no symbolic links here";
+    // A full log, so that the previous name is used.
+    if (name == previousFile()) writeFile(logFile(), std::string(vorn::log::kFileCap - 10, 'x'));
+    workspace.writeConfig(logConfig(3));
+    workspace.writeScenario("port = 1001\n" + std::string(kIdentityScenario));
+
+    ASSERT_TRUE(device().initialize());
+    EXPECT_TRUE(readCard(kId));
+    device().terminate();
+
+    EXPECT_EQ(readFile(outside), "site data\r\n");
+    if (name == logFile()) {
+        EXPECT_TRUE(fs::is_symlink(logFile()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LinkedLogTest,
+                         ::testing::Values(vorn::log::kFileName, vorn::log::kPreviousFileName),
+                         [](const auto& info) {
+                             return std::string(info.param == std::string(vorn::log::kFileName)
+                                                    ? "Log"
+                                                    : "PreviousLog");
+                         });
 
 // --- a log that cannot be written ------------------------------------------------
 
@@ -514,21 +572,31 @@ TEST_P(LogPrivacyTest, HoldsNoFieldTextNoCardNumberAndNoWrittenData) {
     EXPECT_EQ(poll(), 0);
     std::uint8_t block[16] = {'S', 'E', 'C', 'R', 'E', 'T', 'D', 'A', 'T', 'A'};
     EXPECT_EQ(write(block), 0);
+    // The photo not moved, for want of a photo and with the move refused.
+    workspace.writeScenario("port = 1001\nphoto = missing\n" + std::string(kIdentityScenario));
+    EXPECT_TRUE(readCard(kId));
+    workspace.writeScenario("port = 1001\n" + std::string(kIdentityScenario));
+    fs::remove_all(workspace.imgDirectory());
+    EXPECT_TRUE(readCard(kId));
     device().terminate();
 
-    std::string text = logText();
+    const std::string text = logText();
     ASSERT_FALSE(text.empty());
-    // The photo name is the one place the identity number may appear.
-    for (std::size_t at; (at = text.find(kIdentityPhotoName)) != std::string::npos;) {
-        text.erase(at, std::string(kIdentityPhotoName).size());
-    }
-    std::vector<std::string> secrets = {"0001234567", "0007654321", "SECRETDATA"};
+    std::vector<std::string> secrets = {"0001234567", "0007654321", "SECRETDATA", "19491231"};
     for (const std::string& field : identityFieldsUtf8()) {
         if (!field.empty()) secrets.push_back(platform::utf8ToCp936(field));
     }
     for (const std::string& secret : secrets) {
         EXPECT_EQ(text.find(secret), std::string::npos) << platform::cp936ToUtf8(secret);
     }
+    // The photo is named with the number masked.
+    std::size_t photoLines = 0;
+    for (const LogLine& line : logLines(logFile())) {
+        if (line.kind.rfind("photo-", 0) != 0) continue;
+        ++photoLines;
+        EXPECT_EQ(line.pairs.rfind(" name=\"img\\P110105**********2X.bmp\"", 0), 0u) << line.pairs;
+    }
+    EXPECT_EQ(photoLines, GetParam() == 1 ? 2u : 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LogPrivacyTest, ::testing::Values(1, 2, 3));

@@ -2,7 +2,7 @@
 
 namespace vorn_test {
 
-PluginTest::PluginTest() {
+PluginTest::PluginTest(std::string folder) : workspace(std::move(folder)) {
     workspace.installReader();
     workspace.writeScenario("port = 1001\n");
     workspace.writeConfig("");

@@ -21,7 +21,8 @@ constexpr int kAskForNumber = -1;
 
 class PluginTest : public ::testing::Test, private FreshHost {
   protected:
-    PluginTest();
+    // The device folder's name, "VORN" unless a case needs another.
+    explicit PluginTest(std::string folder = "VORN");
     ~PluginTest() override;
 
     // Loads the module (once per case) and returns its reader.

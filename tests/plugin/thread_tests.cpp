@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -63,6 +64,7 @@ struct ReaderCalls {
 
 class ThreadTest : public PluginTest {
   protected:
+    using PluginTest::PluginTest;
     void SetUp() override {
         start("", std::string("em_card = 7\n") + kIdentityScenario + kSlowCalls);
     }
@@ -379,6 +381,127 @@ TEST_F(ThreadTest, CallbacksIntoTheReaderOnTheSameThreadGoOn) {
     EXPECT_FALSE(reader2nd().readCard(fields, HW_CARD_ID_2ND, true, 0));
     CEventManager::Instance()->unsubscribe(listener);
     EXPECT_EQ(namesSeen, (std::vector<std::string>{kIdentityPhotoName, ""}));
+}
+
+// A listener asks for the photo name after another thread has read a number
+// card, which empties the name: inside its own read's event it still gets
+// that read's photo. The other thread, and this one after the event, get
+// the latest.
+TEST_F(ThreadTest, ListenerGetsItsOwnReadsPhotoNameWhateverAnotherThreadReadMeanwhile) {
+    WindowThread other;
+    std::string otherSaw = "unasked";
+    std::string listenerSaw = "unasked";
+    bool finished = false;
+    FirstEventOnThisThread listener([&] {
+        finished = other.runAndWait([&] {
+            std::vector<std::string> fields;
+            EXPECT_TRUE(reader2nd().readCard(fields, HW_CARD_EM, false, 0));
+            otherSaw = reader2nd().getHeadFileName();
+        });
+        listenerSaw = reader2nd().getHeadFileName();
+    });
+    EXPECT_TRUE(calls().readIdentityCard());
+    ASSERT_TRUE(listener.seen());
+    ASSERT_TRUE(finished) << "the other thread's read waited for the listener";
+    EXPECT_EQ(listenerSaw, kIdentityPhotoName);
+    EXPECT_EQ(otherSaw, "");
+    EXPECT_EQ(reader2nd().getHeadFileName(), "");
+}
+
+// A device folder whose name carries control bytes, where the system allows
+// one: the log must write them escaped.
+std::string folderWithControlBytes() {
+    const std::string name = "VORN\x1b[2J\x01";
+    std::error_code refused;
+    const std::filesystem::path probe = std::filesystem::temp_directory_path() / name;
+    std::filesystem::create_directory(probe, refused);
+    if (refused) return "VORN";
+    std::filesystem::remove(probe, refused);
+    return name;
+}
+
+// An identity read with AwaysReset=1 makes its own beep, a nested hold of
+// the reader lock, before its pauses and the reset; meanwhile another
+// thread writes blocks without a break. The inner release must give up
+// nothing: the rest of the read is still its turn, and the read's log lines
+// stay in memory until the whole read is done.
+class NestedReleaseTest : public ThreadTest {
+  protected:
+    static constexpr int kReads = 20;
+
+    NestedReleaseTest() : ThreadTest(folderWithControlBytes()) {}
+    void SetUp() override {
+        start(
+            "[Config]\nAwaysReset=1\nRestTime=5\n[common]\nnotify_2nd_read_event=0\n[log]\n"
+            "level=3\n",
+            std::string(kIdentityScenario) + "call_ms = 2\n");
+    }
+    void TearDown() override { platform::setSleepHandler(nullptr); }
+
+    std::filesystem::path logFile() const {
+        return workspace.deviceDirectory() / vorn::log::kFileName;
+    }
+    // The identity reads whose lines are in the log's file.
+    long identityReadsLogged() const {
+        long reads = 0;
+        for (const std::string& line : rawLogLines(logFile())) {
+            reads += line.find(" card-found kind=\"identity\"") != std::string::npos;
+        }
+        return reads;
+    }
+};
+
+TEST_F(NestedReleaseTest, TheRestOfAReadAfterItsBeepIsStillItsTurn) {
+    const std::thread::id reading = std::this_thread::get_id();
+    int readsDone = 0;
+    std::vector<long> loggedAtPauses;  // during read k, reads logged then
+    std::vector<int> doneAtPauses;
+    // The read's pauses come after its beep: they give the writing thread
+    // time to come in, should the beep's release have let it.
+    platform::setSleepHandler([&](std::uint32_t) {
+        if (std::this_thread::get_id() != reading) return;
+        loggedAtPauses.push_back(identityReadsLogged());
+        doneAtPauses.push_back(readsDone);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    const ReaderCalls reader = calls();
+    std::atomic<bool> stop{false};
+    std::atomic<long> writes{0};
+    std::thread writer([&] {
+        while (!stop.load()) writes += reader.writeBlock();
+    });
+    for (; readsDone < kReads; ++readsDone) EXPECT_TRUE(reader.readIdentityCard());
+    stop = true;
+    writer.join();
+    device().terminate();
+
+    EXPECT_GT(writes.load(), 0);
+    // From each read's first call to its reset, only its own beep.
+    const std::vector<std::string> trace = workspace.trace();
+    bool inRead = false;
+    int reads = 0;
+    for (const std::string& line : trace) {
+        if (line == kIdentityRead) {
+            inRead = true;
+            ++reads;
+        } else if (line.rfind("VRN_GT_Reset(", 0) == 0) {
+            inRead = false;
+        } else if (inRead) {
+            EXPECT_EQ(line.rfind("VRN_Beep2(", 0), 0u) << "inside read " << reads << ": " << line;
+        }
+    }
+    EXPECT_EQ(reads, kReads);
+    // The log's file, written only once a read has let the lock go, holds at
+    // a read's pause the lines of the reads before it alone.
+    ASSERT_FALSE(loggedAtPauses.empty());
+    EXPECT_EQ(loggedAtPauses, std::vector<long>(doneAtPauses.begin(), doneAtPauses.end()));
+    // Every line whole: the device folder's control bytes written escaped.
+    const std::vector<LogLine> lines = logLines(logFile());
+    EXPECT_EQ(identityReadsLogged(), kReads);
+    if (workspace.folder() != "VORN") {
+        EXPECT_NE(readFile(logFile()).find("\\x1B[2J\\x01"), std::string::npos);
+    }
+    expectNoOverlappingCall();
 }
 
 }  // namespace

@@ -176,6 +176,11 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
         nonRegularFiles.push_back(std::make_unique<NonRegularFile>(kind, workspace.resolve(name)));
         cases.push_back({name, workspace.resolve(name), false});
     }
+    // A link to a bitmap outside the site is no photo; it stays, a link.
+    const std::string link = "hardware\\VORN\\link.bmp";
+    std::error_code noLinks;
+    std::filesystem::create_symlink(outsideBitmap, workspace.resolve(link), noLinks);
+    if (!noLinks) cases.push_back({link, workspace.resolve(link), false});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photoPath);
         writeFile(outsideBitmap, "BM a bitmap written elsewhere by the vendor");
@@ -187,7 +192,7 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
         EXPECT_EQ(host_seam::journal().fileMoves.size(), c.moved ? 1u : 0u);
         EXPECT_EQ(std::filesystem::exists(workspace.resolve(kPhotoName)), c.moved);
         if (!c.mustStay.empty()) {
-            EXPECT_TRUE(std::filesystem::exists(c.mustStay));
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(c.mustStay)));
         }
     }
     std::filesystem::remove(outside);

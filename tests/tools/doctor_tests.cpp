@@ -556,7 +556,7 @@ const WarningCase kGarbledConfigWarnings[] = {
     {"setting [Config] HaveEM", "HaveEM=yes reads as 0"},
     {"setting [Config] Have2ID", "2 (config.ini): only exactly 1 switches this card kind on"},
     {"setting [Config] ComPort", "17 (config.ini) is outside 0..16"},
-    {"setting [Config] RestTime", "-5 (config.ini): a negative pause waits without end"},
+    {"setting [Config] RestTime", "-5 (config.ini): a negative pause is 0 ms"},
     {"setting [Config] BeepTime", "300 (config.ini): only the low byte counts, it beeps as 44"},
 };
 

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
-#include "tools/vorn_host/host_program.h"
+#include "tools/vorn_host/program/host_program.h"
 
 namespace vorn_test {
 

@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/tooling.h"
 #include "sample_cards.h"
-#include "tools/vorn_host/host_program.h"
+#include "tools/vorn_host/program/host_program.h"
 #include "vorn_version.h"
 
 namespace vorn_test {

@@ -8,7 +8,7 @@
 
 #include "host_program_fixture.h"
 #include "sample_cards.h"
-#include "tools/vorn_host/output.h"
+#include "tools/vorn_host/output/labels.h"
 
 namespace vorn_test {
 namespace {

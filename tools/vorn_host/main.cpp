@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "tools/vorn_host/host_program.h"
+#include "tools/vorn_host/program/host_program.h"
 
 int main(int argc, char** argv) {
     // Ctrl-C and SIGTERM close the reader before the program ends.

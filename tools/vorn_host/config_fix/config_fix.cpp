@@ -282,8 +282,7 @@ void Fixer::set(vorn::SettingId id, std::int32_t value, const std::string& reaso
 // The plug-in's rules (connection.cpp): with [port] fix it tries ComPort,
 // then fix; else every USB port, then COM from comSearchStart(ComPort).
 bool reached(int port, std::int32_t comPort, std::int32_t fix) {
-    // fix=1000 is neither COM nor USB: the plug-in then tries no port at all.
-    if (fix == vorn::kUsbRangeStart) return false;
+    if (fix == vorn::kUnusableFixedPort) return false;
     if (fix != vorn::kSearchMode) return port == comPort || port == fix;
     return vorn::isUsbPort(port) || port >= vorn::comSearchStart(comPort);
 }

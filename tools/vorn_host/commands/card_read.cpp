@@ -1,0 +1,191 @@
+// vorn-host read and poll: the tries, --repeat and --watch around them, and
+// why an identity card's photo is not in place.
+#include <algorithm>
+#include <functional>
+
+#include "host/seams.h"
+#include "platform/console.h"
+#include "platform/platform.h"
+#include "platform/tooling.h"
+#include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/host/site.h"
+
+namespace vorn_host {
+
+namespace {
+
+constexpr int kCardNumberBlock = -1;
+constexpr int kIcSuccess = 0;
+// Both a number card and an identity card give their number in this field.
+constexpr std::size_t kNumberField = 4;
+// Pauses between tries are slept in slices, so an interrupt ends them soon.
+constexpr int kPauseSliceMs = 100;
+
+std::vector<std::string> toUtf8(const std::vector<std::string>& texts) {
+    std::vector<std::string> converted;
+    converted.reserve(texts.size());
+    for (const std::string& text : texts) converted.push_back(platform::cp936ToUtf8(text));
+    return converted;
+}
+
+void pause(int milliseconds) {
+    int remaining = milliseconds;
+    while (remaining > 0 && !platform::interruptRequested()) {
+        const int slice = std::min(remaining, kPauseSliceMs);
+        platform::sleepMs(static_cast<std::uint32_t>(slice));
+        remaining -= slice;
+    }
+}
+
+// "try k of N" on standard error, when that is a terminal, overwritten in
+// place; the next line of the output, or the end of the tries, wipes it.
+class Progress {
+  public:
+    explicit Progress(Session& s) : output_(s.output), shown_(s.options.repeat > 1 && s.progress) {}
+    ~Progress() { output_.clearProgress(); }
+    void show(int attempt, int of) {
+        if (!shown_) return;
+        output_.progress("try " + std::to_string(attempt) + " of " + std::to_string(of));
+    }
+
+  private:
+    Printer& output_;
+    bool shown_;
+};
+
+// Why the photo of this identity read is not in place, from the host's own
+// file move during the read (in the host journal, which each try clears);
+// empty when it was moved there.
+std::string photoProblem(const std::string& headFileName) {
+    const std::vector<host_seam::FileMoveCall> moves = host_seam::journal().fileMoves;
+    const auto move = std::find_if(moves.rbegin(), moves.rend(),
+                                   [&](const auto& m) { return m.target == headFileName; });
+    const bool there = platform::fileExists(absoluteHostPath(headFileName));
+    if (move == moves.rend()) {
+        return std::string(
+                   "not moved: the reader gave no bitmap to move (its photo file is "
+                   "missing or is not a bitmap)") +
+               (there ? "; the file there is from an earlier read" : "");
+    }
+    if (move->result != 0) {
+        // The maker's library names its photo file with a path of the system.
+        return "not moved: moving " + platform::systemToUtf8(move->source) + " there was refused";
+    }
+    return there ? "" : "moved, but gone since";
+}
+
+void describePhoto(ItfCardReader2nd* reader, CardRead& read) {
+    if (reader == nullptr) return;
+    const std::string head = reader->getHeadFileName();
+    read.identityCard = !head.empty();
+    if (head.empty()) return;
+    read.photo = platform::cp936ToUtf8(platform::nativePath(head));
+    read.photoProblem = photoProblem(head);
+    // Only a photo this read moved there counts: an earlier read's file is
+    // no proof.
+    read.photoExists = read.photoProblem.empty();
+}
+
+// One try of the command; the observations start afresh for each try.
+using Attempt = std::function<CardRead()>;
+
+CardRead attemptTypedRead(Session& s, bool showMessages) {
+    auto* reader = dynamic_cast<ItfCardReader2nd*>(s.device);
+    CardRead read;
+    read.command = "read";
+    read.type = *s.options.cardType;
+    std::vector<std::string> fields;
+    read.ok = reader != nullptr && reader->readCard(fields, *s.options.cardType, showMessages, 0);
+    if (read.ok) {
+        read.fields = toUtf8(fields);
+        if (read.fields.size() > kNumberField) read.number = read.fields[kNumberField];
+        describePhoto(reader, read);
+    }
+    return read;
+}
+
+CardRead attemptPoll(Session& s) {
+    auto* ic = dynamic_cast<ItfCardReaderIC*>(s.device);
+    CardRead read;
+    read.command = "poll";
+    std::string number;
+    read.ok = ic != nullptr &&
+              ic->read(number, kCardNumberBlock, false, nullptr, nullptr, 0, nullptr) == kIcSuccess;
+    if (read.ok) {
+        read.number = platform::cp936ToUtf8(number);
+        describePhoto(dynamic_cast<ItfCardReader2nd*>(s.device), read);
+    }
+    return read;
+}
+
+CardRead observedTry(Session& s, const Attempt& attempt) {
+    host_seam::clearJournal();  // this try's file moves only; keeps the journal small
+    const std::size_t before = s.observed.events.size();
+    CardRead read = attempt();
+    read.events = s.observed.events.size() - before;
+    return read;
+}
+
+// Runs attempt up to --repeat times, pausing --interval between tries,
+// until it succeeds or an interrupt comes.
+ExitCode tryRepeatedly(Session& s, const Attempt& attempt) {
+    Progress progress(s);
+    CardRead read;
+    int count = 0;
+    while (count < s.options.repeat) {
+        if (count > 0) pause(s.options.intervalMs);
+        if (platform::interruptRequested()) break;
+        ++count;
+        progress.show(count, s.options.repeat);
+        read = observedTry(s, attempt);
+        if (read.ok) break;
+    }
+    read.attempts = count;
+    read.interrupted = platform::interruptRequested();
+    s.output.cardRead(read);
+    if (read.interrupted) return ExitCode::Interrupted;
+    return read.ok ? ExitCode::Ok : ExitCode::NoCard;
+}
+
+// Tries until interrupted; shows each card once when it arrives and once
+// when it is taken away (or replaced by another).
+ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, int type) {
+    CardRead present;
+    int cards = 0;
+    int count = 0;
+    while (!platform::interruptRequested()) {
+        if (count > 0) pause(s.options.intervalMs);
+        if (platform::interruptRequested()) break;
+        ++count;
+        CardRead read = observedTry(s, attempt);
+        if (read.ok && present.ok && read.number == present.number) continue;
+        if (present.ok) s.output.cardLeft(present);
+        present = read;
+        if (read.ok) {
+            read.attempts = count;
+            s.output.cardArrived(read);
+            ++cards;
+        }
+        s.observed.events.clear();  // shown with their card; a watch may run for days
+    }
+    s.output.watchEnded(command, type, cards, true);
+    return ExitCode::Interrupted;
+}
+
+}  // namespace
+
+ExitCode runRead(Session& s) {
+    // While watching, no card is the usual answer: no box for it.
+    const bool showMessages = !s.options.quiet && !s.options.watch;
+    const Attempt attempt = [&s, showMessages] { return attemptTypedRead(s, showMessages); };
+    if (s.options.watch) return watch(s, attempt, "read", *s.options.cardType);
+    return tryRepeatedly(s, attempt);
+}
+
+ExitCode runPoll(Session& s) {
+    const Attempt attempt = [&s] { return attemptPoll(s); };
+    if (s.options.watch) return watch(s, attempt, "poll", 0);
+    return tryRepeatedly(s, attempt);
+}
+
+}  // namespace vorn_host

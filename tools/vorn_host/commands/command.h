@@ -1,0 +1,68 @@
+// The commands of vorn-host: what a command is, and the one table of them
+// (table.cpp). Each command is one file of this folder with one run
+// function declared below; no command includes another's file.
+//
+// Adding a command:
+//  1. write commands/<name>.cpp with ExitCode run<Name>(Session&), declared
+//     below;
+//  2. add its row to the table in table.cpp: name, help, the option bits it
+//     takes, whether it needs the reader brought up;
+//  3. a new option: a bit below, a field of Options (program/options.h) and
+//     its definition in program/command_line.cpp;
+//  4. what it prints: a result in output/results.h and a method in
+//     output/printer.h, which every printer then must write;
+//  5. its exit codes from program/exit_codes.h; its cases in tests/tools.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/hardware.h"
+#include "tools/vorn_host/output/printer.h"
+#include "tools/vorn_host/output/results.h"
+#include "tools/vorn_host/program/exit_codes.h"
+#include "tools/vorn_host/program/options.h"
+
+namespace vorn_host {
+
+// What the command needs around it.
+struct Session {
+    IHardware* device;  // the initialised reader; null for a command without one
+    const Options& options;
+    Printer& output;
+    Observations& observed;
+    bool progress;  // standard error is a terminal: show the progress of --repeat
+};
+
+// The options and arguments a command takes, beside the global ones.
+enum CommandOption : unsigned {
+    kTypeOption = 1u << 0,      // --type, required
+    kRepeatOptions = 1u << 1,   // --repeat, --interval
+    kWatchOption = 1u << 2,     // --watch
+    kQuietOption = 1u << 3,     // --quiet
+    kBlockArguments = 1u << 4,  // <block> <hex data>
+    kBeepArgument = 1u << 5,    // <length>
+};
+
+struct CommandEntry {
+    const char* name;
+    std::string help;
+    unsigned options;  // CommandOption bits
+    bool needsReader;  // brought up before run, terminated after
+    ExitCode (*run)(Session& session);
+};
+
+const std::vector<CommandEntry>& commandTable();
+const CommandEntry* findCommand(const std::string& name);
+
+// One per file of this folder.
+ExitCode runInfo(Session& session);     // info.cpp
+ExitCode runRead(Session& session);     // card_read.cpp
+ExitCode runPoll(Session& session);     // card_read.cpp
+ExitCode runWrite(Session& session);    // write.cpp
+ExitCode runBeep(Session& session);     // beep.cpp
+ExitCode runDoctor(Session& session);   // doctor.cpp
+ExitCode runPorts(Session& session);    // ports.cpp
+ExitCode runVersion(Session& session);  // version.cpp: --version, not a row of the table
+
+}  // namespace vorn_host

@@ -1,0 +1,36 @@
+// What the checks ask of the site's files: what a path is, paths taken
+// apart and put together, a file's bytes, a folder's write access.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vorn_host {
+
+// What is at path, for a line that says why it is not what it should be:
+// "a folder", "a file", "a FIFO (named pipe)", "a device or socket"; empty
+// when nothing is there. Never opens the path, so a FIFO cannot block.
+std::string shapeOf(const std::string& path);
+bool isRegularFile(const std::string& path);
+// A path of the system as a line shows it: UTF-8.
+std::string shown(const std::string& systemPath);
+
+// Paths in this platform's form, taken apart by the characters of the
+// system's code page and put together by the platform's join, so that code
+// page 936 names pass through unchanged.
+std::string folderOfPath(const std::string& path);  // empty when it names no folder
+std::string fileNameOf(const std::string& path);
+std::string inFolder(const std::string& folder, const std::string& name);
+
+// The file checks take system paths through the platform's narrow calls,
+// which read them as the system does (std::filesystem reads narrow names as
+// UTF-8 on Windows), and never wait on a FIFO.
+std::optional<std::string> readWholeFile(const std::string& path);
+// Its first bytes, enough for its module header; empty when unreadable.
+std::string fileHeader(const std::string& path);
+std::optional<std::uint64_t> fileSize(const std::string& path);
+// Tried by writing a file there and removing it again.
+bool folderIsWritable(const std::string& folder);
+
+}  // namespace vorn_host

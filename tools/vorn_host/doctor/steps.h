@@ -1,0 +1,12 @@
+// vorn-host doctor: checks a site without a card and changes nothing on it.
+#pragma once
+
+#include "tools/vorn_host/host/site.h"
+#include "tools/vorn_host/output/results.h"
+
+namespace vorn_host {
+
+// Every check in order, in the root folder; an interrupt ends them.
+DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed);
+
+}  // namespace vorn_host

@@ -1,0 +1,61 @@
+// The host's side of a site: its language and translation table, its root
+// folder, and the paths of the device's files under it.
+#pragma once
+
+#include <string>
+
+#include "hardware_vorn/connection/vendor_api.h"
+
+namespace vorn_host {
+
+// The global options that set up the host (--root, --folder, --language,
+// --translate, --translations).
+struct HostOptions {
+    std::string root;  // empty: the current folder
+    std::string folder = "VORN";
+    int language = 936;
+    bool translate = false;
+    std::string translations;
+};
+
+// Enters a folder and goes back to the one before.
+class FolderChange {
+  public:
+    FolderChange() = default;
+    ~FolderChange();
+    FolderChange(const FolderChange&) = delete;
+    FolderChange& operator=(const FolderChange&) = delete;
+    bool enter(const std::string& folder);
+
+  private:
+    std::string previous_;
+};
+
+// Why a host cannot work in a folder whose name the system's code page
+// cannot hold; what names the folder, e.g. "the root folder".
+std::string outsideCodePageProblem(const std::string& what, const std::string& nameUtf8);
+
+// Where the reader puts identity photos, relative to the root folder.
+constexpr const char* kPhotoFolder = "img";
+// A host installation has img\ beside hardware\; a bare device folder gets
+// one so the photo can be handed over.
+void ensurePhotoFolder();
+
+// A relative path of the plug-in ("\" separators, code page 936) under the
+// current folder, in the system's form.
+std::string absoluteHostPath(const std::string& relative);
+// The device folder, hardware\<folder>, and its files, relative to the root
+// folder: named by the plug-in's own rule (the folder, the maker's library)
+// and the host's (the configuration file), so the tool looks where they do.
+std::string deviceFolderPath(const std::string& folder);
+std::string configFilePath(const std::string& folder);
+std::string vendorLibraryPath(const std::string& folder);
+// The files' names, for the lines that name them.
+const std::string& configFileName();
+constexpr const char* kVendorLibrary = vorn::kVendorLibraryName;
+
+// Language, translation table and root folder; the reason when one fails
+// (UTF-8).
+std::string setUpHost(const HostOptions& options, FolderChange& folder);
+
+}  // namespace vorn_host

@@ -1,0 +1,223 @@
+// --json: one object per command, on one line each.
+#include <nlohmann/json.hpp>
+
+#include "tools/vorn_host/output/labels.h"
+#include "tools/vorn_host/output/printer.h"
+
+namespace vorn_host {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* answeredBy(const CardRead& read) {
+    if (!read.ok) return "";
+    return read.identityCard ? "identity card" : "number card";
+}
+
+Json messagesJson(const Observations& observed) {
+    Json items = Json::array();
+    for (const MessageSeen& m : observed.messages) {
+        Json item;
+        item["code"] = m.code ? Json(*m.code) : Json(nullptr);
+        item["text"] = m.text;
+        item["flags"] = m.flags;
+        items.push_back(item);
+    }
+    return items;
+}
+
+Json cardJson(const CardRead& read) {
+    Json object;
+    object["command"] = read.command;
+    if (read.type != 0) object["type"] = read.type;
+    object["ok"] = read.ok;
+    object["attempts"] = read.attempts;
+    object["number"] = read.number;
+    if (read.command == "read") object["fields"] = read.fields;
+    object["answered_by"] = answeredBy(read);
+    object["photo"] = read.photo;
+    object["photo_exists"] = read.photoExists;
+    object["photo_problem"] = read.photoProblem;
+    object["events"] = read.events;
+    return object;
+}
+
+Json doctorLineJson(const DoctorLine& line) {
+    Json check;
+    check["status"] = verdictName(line.verdict);
+    check["check"] = line.check;
+    check["detail"] = line.detail;
+    check["advice"] = line.advice;
+    return check;
+}
+
+Json settingJson(const SettingSeen& s) {
+    Json setting;
+    setting["section"] = s.section;
+    setting["key"] = s.key;
+    setting["value"] = s.value;
+    setting["source"] = s.source;
+    setting["text"] = s.text;
+    return setting;
+}
+
+class JsonPrinter final : public Printer {
+  public:
+    using Printer::Printer;
+
+    void cardRead(const CardRead& read) override {
+        clearProgress();
+        Json object = cardJson(read);
+        printReply(object, read.interrupted);
+    }
+
+    void cardArrived(const CardRead& read) override {
+        const std::string now = localTimeText(std::time(nullptr));
+        Json object = cardJson(read);
+        object["watch"] = "arrived";
+        object["time"] = now;
+        printJson(object);
+    }
+
+    void cardLeft(const CardRead& read) override {
+        const std::string now = localTimeText(std::time(nullptr));
+        Json object;
+        object["command"] = read.command;
+        if (read.type != 0) object["type"] = read.type;
+        object["watch"] = "left";
+        object["time"] = now;
+        object["number"] = read.number;
+        printJson(object);
+    }
+
+    void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
+        const std::string now = localTimeText(std::time(nullptr));
+        Json object;
+        object["command"] = command;
+        if (type != 0) object["type"] = type;
+        object["ok"] = cards > 0;
+        object["watch"] = "ended";
+        object["time"] = now;
+        object["cards"] = cards;
+        printReply(object, interrupted);
+    }
+
+    void info(const DeviceInfo& info) override {
+        Json object;
+        object["command"] = "info";
+        object["ok"] = true;
+        object["reader_type"] = info.readerType;
+        object["name"] = info.name;
+        object["device_folder"] = info.folder;
+        object["port"] = info.port;
+        Json cards = Json::array();
+        for (const auto& [type, name] : info.cardTypes) {
+            Json card;
+            card["type"] = type;
+            card["name"] = name;
+            cards.push_back(card);
+        }
+        object["card_types"] = cards;
+        object["functions"] = info.functions;
+        printReply(object);
+    }
+
+    void blockWrite(const BlockWrite& write) override {
+        Json object;
+        object["command"] = "write";
+        object["ok"] = write.result == 0;
+        object["block"] = write.block;
+        object["data"] = write.data;
+        object["result"] = write.result;
+        printReply(object);
+    }
+
+    void beep(const BeepDone& beep) override {
+        Json object;
+        object["command"] = "beep";
+        object["ok"] = true;
+        object["length"] = beep.length;
+        object["result"] = beep.result;
+        printReply(object);
+    }
+
+    void doctor(const DoctorReport& report) override {
+        const int failures = report.count(Verdict::Fail);
+        Json object;
+        object["command"] = "doctor";
+        object["ok"] = failures == 0;
+        object["failures"] = failures;
+        object["warnings"] = report.count(Verdict::Warn);
+        Json checks = Json::array();
+        for (const DoctorLine& line : report.lines) checks.push_back(doctorLineJson(line));
+        object["checks"] = checks;
+        Json settings = Json::array();
+        for (const SettingSeen& s : report.settings) settings.push_back(settingJson(s));
+        object["settings"] = settings;
+        printReply(object, report.interrupted);
+    }
+
+    void ports(const PortScan& scan) override {
+        const std::vector<int> answered = scan.answered();
+        Json object;
+        object["command"] = "ports";
+        object["ok"] = !answered.empty();
+        object["library"] = scan.library;
+        object["baud"] = scan.baud;
+        Json ports = Json::array();
+        for (const PortTried& p : scan.ports) {
+            ports.push_back(
+                {{"port", p.port}, {"name", portName(p.port)}, {"answered", p.answered}});
+        }
+        object["ports"] = ports;
+        object["answered"] = answered;
+        printReply(object, scan.interrupted);
+    }
+
+    void versions(const Versions& versions) override {
+        Json plugin;
+        plugin["path"] = versions.pluginPath;
+        plugin["version"] = versions.pluginVersion ? Json(*versions.pluginVersion) : Json(nullptr);
+        Json object;
+        object["command"] = "version";
+        object["ok"] = versions.problem.empty();
+        object["version"] = versions.program;
+        object["plugin"] = plugin;
+        if (!versions.problem.empty()) object["error"] = versions.problem;
+        printJson(object);
+        if (!versions.problem.empty()) err_ << kProgram << ": " << versions.problem << "\n";
+    }
+
+    void failure(const std::string& command, const std::string& reason, bool interrupted) override {
+        clearProgress();
+        Json object;
+        object["command"] = command;
+        object["ok"] = false;
+        object["error"] = reason;
+        printReply(object, interrupted);
+        err_ << kProgram << ": " << reason << "\n";
+    }
+
+  private:
+    // Ends a command's reply with the messages seen and whether it was interrupted.
+    void printReply(Json& object, bool interrupted = false) {
+        object["messages"] = messagesJson(observed_);
+        if (interrupted) object["interrupted"] = true;
+        printJson(object);
+    }
+
+    void printJson(const Json& object) {
+        // Texts that are not UTF-8 are replaced, never a reason to fail.
+        out_ << object.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> makeJsonPrinter(std::ostream& out, std::ostream& err,
+                                         const Observations& observed) {
+    return std::make_unique<JsonPrinter>(out, err, observed);
+}
+
+}  // namespace vorn_host

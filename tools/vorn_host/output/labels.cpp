@@ -1,0 +1,76 @@
+#include "tools/vorn_host/output/labels.h"
+
+#include <cstdio>
+
+#include "hardware_vorn/connection/port_discovery.h"
+
+namespace vorn_host {
+
+const std::vector<CardTypeName>& cardTypeNames() {
+    static const std::vector<CardTypeName> names = {
+        {"em", HW_CARD_EM, "EM card"},
+        {"mifare", HW_CARD_MIFARE, "Mifare card"},
+        {"id", HW_CARD_ID_2ND, "identity card"},
+    };
+    return names;
+}
+
+std::optional<HW_CARD_TYPE> cardTypeFromText(const std::string& text) {
+    for (const CardTypeName& name : cardTypeNames()) {
+        if (text == name.name || text == std::to_string(name.type)) return name.type;
+    }
+    return std::nullopt;
+}
+
+std::string cardTypeLabel(HW_CARD_TYPE type) {
+    for (const CardTypeName& name : cardTypeNames()) {
+        if (name.type == type) return name.label;
+    }
+    return "card type " + std::to_string(type);
+}
+
+std::string portName(int port) {
+    if (port >= vorn::kFirstUsbPort && port <= vorn::kLastUsbPort) {
+        return "USB port " + std::to_string(port - vorn::kFirstUsbPort + 1) + " (" +
+               std::to_string(port) + ")";
+    }
+    if (port >= vorn::kFirstComPort && port <= vorn::kLastComPort) {
+        return "COM" + std::to_string(port);
+    }
+    return "port " + std::to_string(port);
+}
+
+std::string messageLine(const MessageSeen& message) {
+    std::string line = "message";
+    if (message.code) line += " " + std::to_string(*message.code);
+    return line + " [flags " + std::to_string(message.flags) + "]: " + message.text;
+}
+
+const char* verdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Ok:
+            return "OK";
+        case Verdict::Warn:
+            return "WARN";
+        case Verdict::Fail:
+            return "FAIL";
+    }
+    return "?";
+}
+
+std::string localTimeText(std::time_t when) {
+    // Copied at once: both calls may share one buffer.
+    const std::tm local = *std::localtime(&when);
+    const std::tm utc = *std::gmtime(&when);
+    const int days = local.tm_year != utc.tm_year ? (local.tm_year > utc.tm_year ? 1 : -1)
+                                                  : local.tm_yday - utc.tm_yday;
+    const int offset = (days * 24 + local.tm_hour - utc.tm_hour) * 60 + local.tm_min - utc.tm_min;
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
+    char zone[16];
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+                  (offset < 0 ? -offset : offset) / 60, (offset < 0 ? -offset : offset) % 60);
+    return std::string(stamp) + zone;
+}
+
+}  // namespace vorn_host

@@ -1,0 +1,122 @@
+// What the commands found, as data for the printers (printer.h). Every text
+// here is UTF-8 already: the plug-in's texts (code page 936) and the
+// system's (paths, the loader's reasons) are each converted once, when they
+// become a text to show.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorn_host {
+
+struct MessageSeen {
+    std::optional<int> code;  // when the host could tell which message it was
+    std::string text;
+    unsigned int flags;
+};
+
+struct EventSeen {
+    int event;
+    std::vector<std::string> fields;
+};
+
+// Message boxes and events of the whole run, in order.
+struct Observations {
+    std::vector<MessageSeen> messages;
+    std::vector<EventSeen> events;
+};
+
+// A read (typed) or a poll (IC read of the card number).
+struct CardRead {
+    std::string command;
+    int type = 0;  // the asked card type; 0 for a poll
+    bool ok = false;
+    int attempts = 0;
+    std::string number;
+    std::vector<std::string> fields;  // the 13 fields of a read
+    bool identityCard = false;        // an identity card answered
+    std::string photo;                // in this platform's form; empty unless an identity card
+    bool photoExists = false;
+    std::string photoProblem;  // why the photo is not where it should be; empty when it is
+    std::size_t events = 0;    // read events of this read
+    bool interrupted = false;
+};
+
+struct DeviceInfo {
+    int readerType = 0;
+    std::string name;  // the reader's display name, UTF-8
+    std::string folder;
+    int port = 0;
+    std::vector<std::pair<int, std::string>> cardTypes;
+    std::vector<int> functions;  // the enabled ones
+};
+
+struct BlockWrite {
+    int block = 0;
+    std::string data;  // hex of the 16 bytes written
+    int result = 0;
+};
+
+struct Versions {
+    std::string program;
+    std::string pluginPath;  // where it is, or was looked for
+    std::optional<std::string> pluginVersion;
+    std::string problem;  // why the plug-in cannot be loaded; empty when it can
+};
+
+struct BeepDone {
+    int length = 0;
+    int result = 0;
+};
+
+enum class Verdict { Ok, Warn, Fail };
+
+struct DoctorLine {
+    std::string check;
+    Verdict verdict;
+    std::string detail;
+    std::string advice;  // what to do; empty when nothing
+};
+
+struct SettingSeen {
+    std::string section;
+    std::string key;
+    long long value = 0;  // as the plug-in reads it
+    std::string source;   // the configuration file, or "default"
+    std::string text;     // as written in the file; empty with the default
+};
+
+struct DoctorReport {
+    std::vector<DoctorLine> lines;
+    std::vector<SettingSeen> settings;
+    bool interrupted = false;
+    int count(Verdict verdict) const {
+        int n = 0;
+        for (const DoctorLine& line : lines) n += line.verdict == verdict ? 1 : 0;
+        return n;
+    }
+};
+
+// vorn-host ports: each port tried, in the order tried.
+struct PortTried {
+    int port;
+    bool answered;
+};
+
+struct PortScan {
+    std::string library;  // the vendor library asked
+    int baud = 0;
+    std::vector<PortTried> ports;
+    bool interrupted = false;
+    std::vector<int> answered() const {
+        std::vector<int> found;
+        for (const PortTried& p : ports) {
+            if (p.answered) found.push_back(p.port);
+        }
+        return found;
+    }
+};
+
+}  // namespace vorn_host

@@ -1,0 +1,39 @@
+// The command line of vorn-host as data: the global options, then one
+// command with the options and arguments that apply to it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/hardware.h"
+#include "tools/vorn_host/host/site.h"
+
+namespace vorn_host {
+
+struct Options : HostOptions {
+    // Global, beside the host's.
+    bool json = false;
+    bool help = false;
+    bool version = false;
+
+    std::string command;
+    // read, poll
+    std::optional<HW_CARD_TYPE> cardType;
+    int repeat = 1;
+    int intervalMs = 1000;
+    bool quiet = false;
+    bool watch = false;
+    // write
+    int block = 0;
+    std::vector<std::uint8_t> data;  // one whole block
+    // beep
+    int beepLength = 0;
+};
+
+constexpr std::size_t kBlockBytes = 16;
+constexpr int kLastBlock = 255;
+
+}  // namespace vorn_host
