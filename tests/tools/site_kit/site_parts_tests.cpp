@@ -21,7 +21,7 @@ TEST(SiteParts, CarriesTheSiteFilesAndSaysWhatIsMissing) {
     std::filesystem::create_directories(device);
     const std::string config = platform::utf8ToCp936("; 读卡器\r\n[Config]\r\nComPort=3\r\n");
     std::ofstream(device / "config.ini", std::ios::binary) << config;
-    std::string log;
+    std::string log = "photo-moved name=img\\P11010519491231002X.bmp\n";
     for (int i = 1; i <= 400; ++i) log += "line " + std::to_string(i) + "\n";
     std::ofstream(device / "vorn.log", std::ios::binary) << log;
     std::ofstream(device / "ThirdInOne.dll", std::ios::binary) << "MZ";
@@ -35,7 +35,7 @@ TEST(SiteParts, CarriesTheSiteFilesAndSaysWhatIsMissing) {
     EXPECT_EQ(parts[0].bytes, config);
     EXPECT_EQ(parts[0].text, "; 读卡器\r\n[Config]\r\nComPort=3\r\n");
     EXPECT_EQ(parts[1].fileName, "vorn.log");
-    EXPECT_EQ(parts[1].bytes, log);
+    EXPECT_EQ(parts[1].bytes, "photo-moved name=img\\P#.bmp\n" + log.substr(log.find("line 1\n")));
     EXPECT_EQ(parts[1].text.find("line 100\n"), std::string::npos);
     EXPECT_NE(parts[1].text.find("line 101\n"), std::string::npos);
     EXPECT_NE(parts[1].text.find("line 400\n"), std::string::npos);

@@ -17,8 +17,10 @@ constexpr std::size_t kLogLinesShown = 300;
 std::string shownPath(const std::string& systemPath) { return platform::systemToUtf8(systemPath); }
 
 // A file of the site: its bytes for the link, its text (code page 936, as
-// the plug-in writes it) shown in UTF-8.
-Part filePart(const std::string& name, const std::string& path, std::size_t linesShown) {
+// the plug-in writes it) shown in UTF-8. A log's long numbers are masked in
+// both: an older plug-in's log named the photo, which carries the number.
+Part filePart(const std::string& name, const std::string& path, std::size_t linesShown,
+              bool masked) {
     Part part;
     part.title = name + " (" + shownPath(path) + ")";
     const std::optional<std::string> bytes = platform::regularFileContent(path);
@@ -29,8 +31,8 @@ Part filePart(const std::string& name, const std::string& path, std::size_t line
         return part;
     }
     part.fileName = name;
-    part.bytes = bytes;
-    const std::string text = platform::cp936ToUtf8(*bytes);
+    part.bytes = masked ? maskNumbers(*bytes) : *bytes;
+    const std::string text = platform::cp936ToUtf8(*part.bytes);
     if (linesShown == 0) {
         part.text = text;
     } else {
@@ -57,9 +59,13 @@ std::string lastLines(const std::string& text, std::size_t count) {
 
 std::vector<Part> siteParts(const SitePaths& paths) {
     std::vector<Part> parts;
-    parts.push_back(filePart("config.ini", paths.configFile, 0));
+    parts.push_back(filePart("config.ini", paths.configFile, 0, false));
     for (const char* log : {vorn::log::kFileName, vorn::log::kPreviousFileName}) {
-        parts.push_back(filePart(log, platform::joinPath(paths.deviceFolder, log), kLogLinesShown));
+        Part part =
+            filePart(log, platform::joinPath(paths.deviceFolder, log), kLogLinesShown, true);
+        if (part.bytes)
+            part.text = "(numbers of eight digits or more are shown as #)\n" + part.text;
+        parts.push_back(std::move(part));
     }
     parts.push_back({"modules of the host folder (" + shownPath(paths.root) + ")",
                      listing(paths.root, isModuleName), "", std::nullopt});

@@ -52,6 +52,33 @@ std::string utf16ToUtf8(const std::string& bytes, bool bigEndian) {
     return out;
 }
 
+// Well-formed UTF-8 with at least one character beyond ASCII. Text in code
+// page 936 seldom is: its full-width forms and most Chinese characters are
+// byte pairs that UTF-8 does not allow.
+bool isUtf8BeyondAscii(const std::string& bytes) {
+    bool beyond = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 1;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (i + length > bytes.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        }
+        beyond = beyond || length > 1;
+        i += length;
+    }
+    return beyond;
+}
+
 }  // namespace
 
 DecodedText decode(const std::string& bytes) {
@@ -63,6 +90,10 @@ DecodedText decode(const std::string& bytes) {
     }
     if (bytes.compare(0, 2, "\xFE\xFF") == 0) {
         return {platform::utf8ToCp936(utf16ToUtf8(bytes, true)), "UTF-16 BE"};
+    }
+    // Notepad's UTF-8 of today writes no mark.
+    if (isUtf8BeyondAscii(bytes)) {
+        return {platform::utf8ToCp936(bytes), "UTF-8 without a byte-order mark"};
     }
     return {bytes, ""};
 }

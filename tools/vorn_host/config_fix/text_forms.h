@@ -12,8 +12,9 @@ struct DecodedText {
     std::string encoding;  // what it was saved as; empty for ANSI
 };
 
-// UTF-8 with a byte-order mark and UTF-16 (either order, with its mark) as
-// the code page 936 text the site meant; anything else as it is.
+// UTF-8 (with a byte-order mark, or without one when the bytes are UTF-8
+// and not ASCII alone) and UTF-16 (either order, with its mark) as the code
+// page 936 text the site meant; anything else as it is.
 DecodedText decode(const std::string& bytes);
 
 struct Lines {
