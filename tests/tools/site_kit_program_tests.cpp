@@ -119,7 +119,7 @@ class ConfigFixTest : public HostProgramTest {
     // What the host stand-in reads from the suggested copy.
     std::int32_t suggested(const char* section, const char* key, int defaultValue) const {
         return static_cast<std::int32_t>(kelGetPrivateProfileInt(
-            section, key, defaultValue, device("config.suggested.ini").string()));
+            section, key, defaultValue, systemPath(device("config.suggested.ini"))));
     }
 };
 
@@ -178,7 +178,7 @@ TEST_F(ConfigFixTest, WriteKeepsEveryEarlierBackup) {
     const Json report = runJson({"doctor", "--fix", "--write"}, kExitOk);
     EXPECT_EQ(report["fix"]["written"], true) << report["fix"].dump(1);
     EXPECT_EQ(report["fix"]["backup"],
-              platform::systemToUtf8(absolute(device("config.ini.bak.1")).string()));
+              platform::systemToUtf8(systemPath(absolute(device("config.ini.bak.1")))));
     EXPECT_EQ(contentOf(device("config.ini.bak")), "an older backup");
     EXPECT_EQ(contentOf(device("config.ini.bak.1")), broken);
     EXPECT_EQ(contentOf(device("config.ini")), "[Config]\r\nComPort=3\r\n");
@@ -278,7 +278,7 @@ TEST_F(BundleTest, ASiteWhoseReaderCannotBeBroughtUpStillGetsItsFile) {
         return m;
     }();
     ASSERT_FALSE(where.empty()) << last.out;
-    const std::string page = contentOf(platform::utf8ToSystem(where[1].str()));
+    const std::string page = contentOf(std::filesystem::u8path(where[1].str()));
     EXPECT_TRUE(contains(page, "FAIL ThirdInOne.dll")) << page.substr(0, 2000);
     EXPECT_TRUE(contains(page, "ports: not asked")) << page.substr(0, 2000);
     expectNoCardData(page);
