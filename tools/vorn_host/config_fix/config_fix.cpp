@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "hardware_vorn/connection/port_discovery.h"
 #include "hardware_vorn/connection/reader_settings.h"
 #include "host/ini_file.h"
 #include "platform/code_page_936.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/config_fix/fixer.h"
 #include "tools/vorn_host/config_fix/text_forms.h"
 
 namespace vorn_host::config_fix {
@@ -98,46 +98,7 @@ std::int32_t readValue(const vorn::Setting& setting, const std::string& value) {
     return static_cast<std::int32_t>(host_ini::parseIntValue(value));
 }
 
-// A setting's first line, which counts.
-struct Given {
-    const vorn::Setting* setting;
-    std::size_t line;    // in the original, from 1
-    std::size_t output;  // index in the copy's lines
-    std::int32_t value;
-};
-
-class Fixer {
-  public:
-    Fixer(const std::vector<std::string>& lines, const PortName& portName)
-        : in_(lines), portName_(portName) {}
-
-    void walk() {
-        for (std::size_t i = 0; i < in_.size(); ++i) line(i + 1, in_[i]);
-    }
-
-    void applyScans(const std::vector<PortScan>& scans);
-
-    std::vector<std::string> out;
-    std::vector<Change> changes;
-
-  private:
-    void line(std::size_t number, const std::string& text);
-    void setting(std::size_t number, const vorn::Setting& s, const std::string& key,
-                 std::string value, std::string mended);
-    const Given* given(vorn::SettingId id) const;
-    std::int32_t valueOf(vorn::SettingId id) const {
-        const Given* g = given(id);
-        return g != nullptr ? g->value : vorn::kSettings[id].defaultValue;
-    }
-    void set(vorn::SettingId id, std::int32_t value, const std::string& reason);
-
-    const std::vector<std::string>& in_;
-    const PortName& portName_;
-    std::optional<std::string> section_;  // folded; none before the first header
-    // Where each section's first header is in the copy, to add a key below it.
-    std::vector<std::pair<std::string, std::size_t>> headers_;
-    std::vector<Given> given_;
-};
+}  // namespace
 
 void Fixer::line(std::size_t number, const std::string& text) {
     const std::string trimmed = host_ini::trim(text, kBlanks);
@@ -245,84 +206,6 @@ const Given* Fixer::given(vorn::SettingId id) const {
     }
     return nullptr;
 }
-
-void Fixer::set(vorn::SettingId id, std::int32_t value, const std::string& reason) {
-    const vorn::Setting& s = vorn::kSettings[id];
-    const std::string text = std::string(s.key) + "=" + std::to_string(value);
-    if (const Given* g = given(id)) {
-        out[g->output] = text;
-        changes.push_back({g->line, reason + "; written " + text});
-        for (Given& each : given_) {
-            if (each.setting == &s) each.value = value;
-        }
-        return;
-    }
-    const std::string section = host_ini::foldName(s.section);
-    const auto header = std::find_if(headers_.begin(), headers_.end(),
-                                     [&](const auto& h) { return h.first == section; });
-    std::size_t at = out.size();
-    if (header == headers_.end()) {
-        out.push_back(std::string("[") + s.section + "]");
-        headers_.emplace_back(section, at);
-        ++at;
-    } else {
-        at = header->second + 1;
-    }
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), text);
-    for (auto& h : headers_) {
-        if (h.second >= at) ++h.second;
-    }
-    for (Given& g : given_) {
-        if (g.output >= at) ++g.output;
-    }
-    given_.push_back({&s, 0, at, value});
-    changes.push_back({0, reason + "; added " + text + " under [" + s.section + "]"});
-}
-
-// The plug-in's rules (connection.cpp): with [port] fix it tries ComPort,
-// then fix; else every USB port, then COM from comSearchStart(ComPort).
-bool reached(int port, std::int32_t comPort, std::int32_t fix) {
-    if (fix == vorn::kUnusableFixedPort) return false;
-    if (fix != vorn::kSearchMode) return port == comPort || port == fix;
-    return vorn::isUsbPort(port) || port >= vorn::comSearchStart(comPort);
-}
-
-void Fixer::applyScans(const std::vector<PortScan>& scans) {
-    if (scans.empty()) return;
-    const std::int32_t baud = valueOf(vorn::kComBaud);
-    auto answering = std::find_if(scans.begin(), scans.end(), [&](const PortScan& scan) {
-        return scan.baud == baud && !scan.answered.empty();
-    });
-    if (answering == scans.end()) {
-        answering = std::find_if(scans.begin(), scans.end(),
-                                 [](const PortScan& scan) { return !scan.answered.empty(); });
-        if (answering == scans.end()) return;  // nothing to go by
-        set(vorn::kComBaud, answering->baud,
-            "no port answers at ComBaud=" + std::to_string(baud) + "; the reader answered at " +
-                std::to_string(answering->baud) + " on " + portName_(answering->answered.front()));
-    }
-    const std::int32_t comPort = valueOf(vorn::kComPort);
-    const std::int32_t fix = valueOf(vorn::kFixedPort);
-    const std::vector<int>& answered = answering->answered;
-    if (std::any_of(answered.begin(), answered.end(),
-                    [&](int port) { return reached(port, comPort, fix); })) {
-        return;
-    }
-    const int port = answered.front();
-    if (fix != vorn::kSearchMode) {
-        set(vorn::kFixedPort, port,
-            "the reader does not answer on fix=" + std::to_string(fix) +
-                " nor on ComPort=" + std::to_string(comPort) +
-                ", which are the ports tried; it answered on " + portName_(port));
-        return;
-    }
-    // Only COM ports below the search's start answered.
-    set(vorn::kComPort, port,
-        "the search of COM ports starts at COM" + std::to_string(vorn::comSearchStart(comPort)) +
-            " and the reader answered only below it, on " + portName_(port));
-}
-
-}  // namespace
 
 Suggestion suggest(const std::string& original, const std::vector<PortScan>& scans,
                    const PortName& portName) {
