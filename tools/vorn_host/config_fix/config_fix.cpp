@@ -170,8 +170,11 @@ void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::strin
                                        ", and only that one counts; removed"});
         return;
     }
-    if (narrowDigits(value))
+    // What the host gets today: nothing past a full-width ＝, else the value.
+    const std::int32_t readToday = mended.empty() ? readValue(s, value) : s.defaultValue;
+    if (narrowDigits(value)) {
         mended += std::string(mended.empty() ? "" : " and ") + "full-width digits";
+    }
     const std::int32_t read = readValue(s, value);
     const std::string canonical = std::to_string(read);
     const std::size_t digitsEnd = value.find_first_not_of("+-0123456789");
@@ -183,7 +186,7 @@ void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::strin
     }
     std::string reason;
     if (!mended.empty()) {
-        reason = written + " has " + mended + ", which the host does not read";
+        reason = written + " has " + mended + ", so the host reads " + std::to_string(readToday);
         if (value != canonical) reason += "; " + utf8(value) + " reads as " + canonical;
     } else if (value.empty()) {
         reason = written + " is empty, so the default " + canonical + " counts";
@@ -205,6 +208,12 @@ const Given* Fixer::given(vorn::SettingId id) const {
         if (g.setting == &vorn::kSettings[id]) return &g;
     }
     return nullptr;
+}
+
+std::int32_t settingIn(const std::string& text, int settingId) {
+    const vorn::Setting& s = vorn::kSettings[settingId];
+    const auto value = host_ini::lookup(host_ini::parseIni(text), s.section, s.key);
+    return readValue(s, value.value_or(""));
 }
 
 Suggestion suggest(const std::string& original, const std::vector<PortScan>& scans,

@@ -44,6 +44,10 @@ using PortName = std::function<std::string(int port)>;
 Suggestion suggest(const std::string& original, const std::vector<PortScan>& scans,
                    const PortName& portName);
 
+// The value that a copy's text gives the plug-in for one of its settings
+// (a vorn::SettingId), as the host reads it.
+std::int32_t settingIn(const std::string& text, int settingId);
+
 // The file calls of the write, so that a test can make any of them fail.
 class Files {
   public:

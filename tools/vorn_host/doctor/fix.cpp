@@ -24,14 +24,20 @@ bool initialisationFailed(const DoctorReport& report) {
     });
 }
 
-// The configured baud first, then the others until one answers.
-std::vector<config_fix::PortScan> scanForReader(const HostOptions& options, std::string& said) {
+// The baud of the mended copy first (what the site meant), then the one
+// the plug-in reads today, then the others, until one answers.
+std::vector<config_fix::PortScan> scanForReader(const HostOptions& options, std::int32_t meantBaud,
+                                                std::string& said) {
     const std::string library = absoluteHostPath(vendorLibraryPath(options.folder));
     const auto configured = static_cast<std::int32_t>(
         vorn::readSetting(vorn::kComBaud, configFilePath(options.folder)));
-    std::vector<std::int32_t> bauds = {configured};
-    for (std::int32_t baud : kOtherBauds) {
-        if (baud != configured) bauds.push_back(baud);
+    std::vector<std::int32_t> candidates = {meantBaud, configured};
+    candidates.insert(candidates.end(), std::begin(kOtherBauds), std::end(kOtherBauds));
+    std::vector<std::int32_t> bauds;
+    for (std::int32_t baud : candidates) {
+        if (baud > 0 && std::find(bauds.begin(), bauds.end(), baud) == bauds.end()) {
+            bauds.push_back(baud);
+        }
     }
     std::vector<config_fix::PortScan> scans;
     for (std::int32_t baud : bauds) {
@@ -72,9 +78,12 @@ ConfigFixSeen fixConfig(const HostOptions& options, const DoctorReport& report, 
                           : "config.ini is no regular file that can be read; nothing was written";
         return fix;
     }
-    const std::vector<config_fix::PortScan> scans = initialisationFailed(report)
-                                                        ? scanForReader(options, fix.scan)
-                                                        : std::vector<config_fix::PortScan>{};
+    std::vector<config_fix::PortScan> scans;
+    if (initialisationFailed(report)) {
+        const config_fix::Suggestion mended = config_fix::suggest(*original, {}, portName);
+        scans =
+            scanForReader(options, config_fix::settingIn(mended.text, vorn::kComBaud), fix.scan);
+    }
     const config_fix::Suggestion suggestion = config_fix::suggest(*original, scans, portName);
     for (const config_fix::Change& change : suggestion.changes) {
         fix.changes.emplace_back(change.line, change.reason);
