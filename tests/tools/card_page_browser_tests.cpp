@@ -3,6 +3,7 @@
 // and the page asks the network for nothing. One screenshot per card kind
 // is kept in the build (VORN_PAGE_SCREENSHOTS) for a person to look at; it
 // is no golden image.
+#include <cstdlib>
 #include <filesystem>
 
 #include "headless_browser.h"
@@ -28,7 +29,11 @@ TEST_F(CardPageBrowserTest, EachCardKindLoadsWholeAndOffline) {
     if (chromiumProgram().empty()) {
         GTEST_SKIP() << "chromium is not installed (bash scripts/install-deps.sh tests)";
     }
-    const std::filesystem::path shots = VORN_PAGE_SCREENSHOTS;
+    // Each run of the suite (plain, under a Chinese root) keeps its own.
+    const char* rootName = std::getenv("VORN_TEST_ROOT_NAME");
+    const std::filesystem::path shots =
+        std::filesystem::path(VORN_PAGE_SCREENSHOTS) /
+        std::filesystem::u8path(rootName != nullptr ? std::string("under-") + rootName : "plain");
     std::filesystem::create_directories(shots);
     const std::vector<std::string> fields = identityFieldsUtf8();
     const std::vector<Kind> kinds = {
@@ -52,7 +57,7 @@ TEST_F(CardPageBrowserTest, EachCardKindLoadsWholeAndOffline) {
             std::filesystem::absolute(std::string(kind.name) + ".html");
         last = run({"read", "--type", kind.type, "--page", page.string()});
         ASSERT_EQ(last.status, kExitOk) << last.err;
-        const auto loaded = loadPage(page, shots / (std::string(kind.name) + "-browser"),
+        const auto loaded = loadPage(page, std::filesystem::absolute("browser"),
                                      shots / (std::string(kind.name) + ".png"));
         ASSERT_TRUE(loaded) << "chromium failed on " << page;
         for (const std::string& part : kind.expected) {

@@ -111,8 +111,8 @@ ExitCode runBundle(Session& s) {
             vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
         const std::string library = absoluteHostPath(vendorLibraryPath(s.options.folder));
         if (std::string problem = scanPorts(library, baud, scan); !problem.empty()) {
-            ports.text << "ports: not asked: " << problem << "\n";
-            ports.json << "{\"command\":\"ports\",\"ok\":false}\n";
+            printBoth(s.observed, ports,
+                      [&](Printer& printer) { printer.failure("ports", problem); });
             b.summary.push_back("ports: not asked: " + problem);
         } else {
             printBoth(s.observed, ports, [&](Printer& printer) { printer.ports(scan); });
