@@ -284,6 +284,18 @@ TEST_F(BundleTest, ASiteWhoseReaderCannotBeBroughtUpStillGetsItsFile) {
     expectNoCardData(page);
 }
 
+TEST_F(BundleTest, BehindTheTracingLibraryItDescribesTheRealOneToo) {
+    const std::filesystem::path device = workspace.deviceDirectory();
+    std::filesystem::rename(device / "ThirdInOne.dll", device / "ThirdInOne.real.dll");
+    std::filesystem::copy_file(binDirectory() / "tracing" / "ThirdInOne.dll",
+                               device / "ThirdInOne.dll");
+    last = run({"bundle", "--output", "support.html"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    const std::string page = contentOf("support.html");
+    EXPECT_TRUE(contains(page, "ThirdInOne.real.dll: ")) << page.substr(0, 3000);
+    EXPECT_TRUE(contains(page, "it is the tracing library")) << page.substr(0, 3000);
+}
+
 TEST_F(BundleTest, ARootThatIsNotThereIsSaidInTheFile) {
     last = run({"--root", "no-such-folder", "bundle", "--output", "support.html"});
     EXPECT_EQ(last.status, kExitOk) << last.err;

@@ -10,6 +10,7 @@
 #include "platform/module_version.h"
 #include "platform/system_info.h"
 #include "platform/tooling.h"
+#include "readers/tracing/settings.h"
 #include "tools/vorn_host/bundle/site_parts.h"
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/doctor/steps.h"
@@ -125,6 +126,12 @@ ExitCode runBundle(Session& s) {
                                        absoluteHostPath(deviceFolderPath(s.options.folder)),
                                        absoluteHostPath(configFilePath(s.options.folder))});
         modules = describeFile(library);
+        // Behind a tracing library, the real one its own rule names.
+        const std::string device = absoluteHostPath(deviceFolderPath(s.options.folder));
+        const std::string real = platform::nativePath(tracing::realLibraryPath(
+            device, platform::regularFileContent(platform::joinPath(device, tracing::kSettingsFile))
+                        .value_or("")));
+        if (platform::fileExists(real)) modules += describeFile(real);
     } else {
         b.summary.push_back("host: " + hostProblem);
     }
