@@ -13,7 +13,7 @@ seconds="${FUZZ_SECONDS:-60}"
 build="${FUZZ_BUILD_DIR:-build/fuzz}"
 all_targets=(fuzz_identity_block fuzz_card_number fuzz_ini_reader fuzz_read_card
              fuzz_tracing_settings fuzz_translation_table fuzz_host_options fuzz_scenario
-             fuzz_module_file)
+             fuzz_module_file fuzz_config_fix)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 # One input that runs longer than this counts as a hang.
 unit_timeout=10

@@ -193,6 +193,11 @@ TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
          {{115200, {1002}}},
          {{"port/fix", 1002}},
          1},
+        {"a fixed port whose value had a comment",
+         "[port]\r\nfix=;USB\r\n",
+         {{115200, {1006}}},
+         {{"port/fix", 1006}},
+         2},
         {"a COM port below the search's start",
          "[Config]\r\nComPort=5\r\n",
          {{115200, {3}}},
@@ -227,9 +232,12 @@ TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
                 << setting << "\n"
                 << s.text;
         }
-        for (const fix::Change& change : s.changes) {
-            EXPECT_NE(change.reason.find("answered"), std::string::npos) << change.reason;
+        if (!c.meant.empty()) {
+            EXPECT_NE(s.changes.back().reason.find("answered"), std::string::npos)
+                << s.changes.back().reason;
         }
+        // The copy needs no fix of its own: nothing was left half-changed.
+        EXPECT_EQ(fix::suggest(s.text, {}, portName).changes.size(), 0u) << s.text;
     }
 }
 

@@ -179,8 +179,8 @@ void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::strin
     const std::string canonical = std::to_string(read);
     const std::size_t digitsEnd = value.find_first_not_of("+-0123456789");
     const std::size_t comment = value.find_first_of(";#");
-    given_.push_back({&s, number, out.size(), read});
     if (mended.empty() && value == canonical) {
+        given_.push_back({&s, number, out.size(), read});
         out.push_back(in_[number - 1]);
         return;
     }
@@ -199,6 +199,7 @@ void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::strin
         out.push_back(value.substr(comment));
         reason += "; the comment after it now has a line of its own";
     }
+    given_.push_back({&s, number, out.size(), read});
     out.push_back(key + "=" + canonical);
     changes.push_back({number, reason + "; written " + utf8(key) + "=" + canonical});
 }
