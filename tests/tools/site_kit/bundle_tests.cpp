@@ -50,7 +50,7 @@ TEST(SupportPage, CarriesEachFileWholeUnderItsName) {
     EXPECT_NE(page.find("<pre>vorn-host 1.0.0</pre>"), std::string::npos);
     EXPECT_NE(page.find("<pre>shown &amp; told</pre>"), std::string::npos);
     static const std::regex kLink(
-        "<a download=\"(f[0-9]+\\.bin)\" href=\"data:application/"
+        "onclick=\"return save\\(this\\)\" download=\"(f[0-9]+\\.bin)\" href=\"data:application/"
         "octet-stream;base64,([A-Za-z0-9+/=]*)\"");
     std::size_t found = 0;
     for (auto m = std::sregex_iterator(page.begin(), page.end(), kLink);

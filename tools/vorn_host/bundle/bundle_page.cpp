@@ -15,10 +15,20 @@ constexpr const char* kStyle =
     "#summary li{margin:2px 0}\n"
     "details{margin:8px 0}\nsummary{cursor:pointer;font-weight:bold}\n";
 
+// Internet Explorer (Windows 7 still has it alone) follows no download
+// link to data: bytes, but saves a Blob; the other browsers take the link.
+constexpr const char* kSaveForOldBrowsers =
+    "<script>function save(a){if(!window.navigator.msSaveBlob)return true;"
+    "var s=atob(a.href.slice(a.href.indexOf(',')+1)),b=new Uint8Array(s.length);"
+    "for(var i=0;i<s.length;i++)b[i]=s.charCodeAt(i);"
+    "window.navigator.msSaveBlob(new Blob([b]),a.getAttribute('download'));return false;}"
+    "</script>\n";
+
 }  // namespace
 
 std::string page(const Bundle& bundle) {
     std::string out = html::pageStart("vorn-host support " + bundle.created, kStyle);
+    out += kSaveForOldBrowsers;
     out += "<h1>vorn-host support</h1>\n<p>Made <span id=\"created\">" +
            html::escape(bundle.created) +
            "</span>. Every file below is carried whole: its link saves it as it was.</p>\n";
@@ -30,8 +40,8 @@ std::string page(const Bundle& bundle) {
         out += "<details class=\"part\" id=\"part-" + std::to_string(index++) + "\"" +
                "><summary>" + html::escape(part.title) + "</summary>\n";
         if (!part.fileName.empty() && part.bytes) {
-            out += "<p><a download=\"" + html::escape(part.fileName) + "\" href=\"" +
-                   html::dataUri(part.mediaType, *part.bytes) + "\">save " +
+            out += "<p><a onclick=\"return save(this)\" download=\"" + html::escape(part.fileName) +
+                   "\" href=\"" + html::dataUri(part.mediaType, *part.bytes) + "\">save " +
                    html::escape(part.fileName) + "</a> (" + std::to_string(part.bytes->size()) +
                    " bytes)</p>\n";
         }
