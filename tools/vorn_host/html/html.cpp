@@ -1,9 +1,17 @@
 #include "tools/vorn_host/html/html.h"
 
+#include "platform/platform.h"
 #include "platform/site_files.h"
 #include "platform/tooling.h"
 
 namespace vorn_host::html {
+
+namespace {
+
+constexpr int kReplaceAttempts = 5;
+constexpr std::uint32_t kReplacePauseMs = 50;
+
+}  // namespace
 
 std::string escape(const std::string& utf8) {
     std::string out;
@@ -82,11 +90,18 @@ bool writePage(const std::string& path, const std::string& page, std::string& re
     const std::string temporary = path + ".vorn-new";
     platform::removeFile(temporary);  // left by a run that was stopped
     std::string why;
-    if (!platform::writeNewFile(temporary, page, why) ||
-        !platform::replaceFile(temporary, path, why)) {
-        platform::removeFile(temporary);
+    if (!platform::writeNewFile(temporary, page, why)) {
         reason = platform::systemToUtf8(why);
         return false;
+    }
+    // A browser that is reading the page may hold it for a moment.
+    for (int attempt = 1; !platform::replaceFile(temporary, path, why); ++attempt) {
+        if (attempt == kReplaceAttempts) {
+            platform::removeFile(temporary);
+            reason = platform::systemToUtf8(why);
+            return false;
+        }
+        platform::sleepMs(kReplacePauseMs);
     }
     return true;
 }
