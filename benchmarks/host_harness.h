@@ -15,9 +15,6 @@ class HostFolder : public vorn_test::DeviceWorkspace {
         writeConfig("");
         writeScenario("");
     }
-
-    // The reader library as the plug-in names it.
-    static constexpr const char* kReaderPath = ".\\hardware\\VORN\\ThirdInOne.dll";
 };
 
 using vorn_test::LoadedPlugin;

@@ -17,10 +17,13 @@
 
 #include "benchmarks/allocation_count.h"
 #include "benchmarks/host_harness.h"
+#include "hardware_vorn/connection/reader_settings.h"
+#include "hardware_vorn/connection/vendor_api.h"
 #include "host/seams.h"
 #include "host/services.h"
 #include "platform/tooling.h"
 #include "readers/zero_latency/zero_latency.h"
+#include "sample_cards.h"
 #include "vendor/id_card_record.h"
 #include "vendor/vrn_api.h"
 
@@ -43,8 +46,8 @@ constexpr int kUsbReader = kFirstUsbPort;
 constexpr int kIdentityReadOk = 1;
 constexpr std::size_t kBitmapSignatureSize = 2;
 
-constexpr const char* kIdentityNumber = "11010519491231002X";
-constexpr const char* kPhotoName = "img\\P11010519491231002X.bmp";
+using vorn_test::kIdentityNumber;
+constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
 constexpr const char* kVendorPhoto = ".\\hardware\\VORN\\photo.bmp";
 // A bitmap's signature and a few bytes: what the move needs to find.
 constexpr const char kPhotoBytes[] = "BM\x36\0\0\0\0\0\0\0\x36\0\0\0";
@@ -79,9 +82,9 @@ class ZeroLatencyHost {
   public:
     ZeroLatencyHost() {
         fs::copy_file(vorn_test::binDirectory() / "zero_latency" / "ThirdInOne.dll",
-                      folder.deviceDirectory() / "ThirdInOne.dll",
+                      folder.deviceDirectory() / vorn::kVendorLibraryName,
                       fs::copy_options::overwrite_existing);
-        library_ = platform::loadLibrary(HostFolder::kReaderPath);
+        library_ = platform::loadLibrary(readerPath);
         for (int i = 0; i < vendor::kEntryCount; ++i) {
             entries_[i] = platform::findEntry(library_, vendor::kEntryNames[i]);
         }
@@ -128,6 +131,8 @@ class ZeroLatencyHost {
 
     HostFolder folder;
     LoadedPlugin plugin;
+    // The reader library as the plug-in names it.
+    const std::string readerPath = vorn::vendorLibraryPath(folder.folder());
 
   private:
     platform::LibraryHandle library_ = nullptr;
@@ -310,7 +315,7 @@ void portSearchPlugin(benchmark::State& state) {
 // What initialise and terminate ask of the loader and the vendor: load,
 // eleven look-ups, 32 VRN_Init, VRN_Close, release.
 void searchAllPortsDirectly() {
-    const platform::LibraryHandle library = platform::loadLibrary(HostFolder::kReaderPath);
+    const platform::LibraryHandle library = platform::loadLibrary(host->readerPath);
     platform::Entry entries[vendor::kEntryCount];
     for (int i = 0; i < vendor::kEntryCount; ++i) {
         entries[i] = platform::findEntry(library, vendor::kEntryNames[i]);
@@ -334,31 +339,20 @@ void portSearchDirect(benchmark::State& state) {
     for (auto _ : state) searchAllPortsDirectly();
 }
 
-// The settings that every initialisation reads through the host, as the
-// plug-in asks for them: section Config, then the fixed-port key.
-struct SettingRead {
-    const char* section;
-    const char* key;
-    int defaultValue;
-};
-constexpr SettingRead kInitialisationReads[] = {
-    {"Config", "ComPort", 1},    {"Config", "ComBaud", 115200}, {"Config", "BeepTime", 3},
-    {"Config", "HaveEM", 1},     {"Config", "HaveMefire", 1},   {"Config", "Have2ID", 1},
-    {"Config", "AwaysReset", 0}, {"Config", "AwaysTime", 0},    {"Config", "ResetBeforeOP", 0},
-    {"Config", "RestTime", 0},   {"Config", "RestTimeOK", 100}, {"port", "fix", -1},
-};
 constexpr const char* kConfigFile = ".\\hardware\\VORN\\config.ini";
 
-// The direct search plus the twelve host reads of the settings that the
-// plug-in must make at every initialisation: what is left is the plug-in's.
+// The direct search plus the host reads of the settings that the plug-in
+// must make at every initialisation, from its own table: what is left is
+// the plug-in's.
 void portSearchDirectWithSettings(benchmark::State& state) {
     host->terminated();
     host->emptyReader(kLastComPort);
     Measured measured(state);
     for (auto _ : state) {
-        for (const SettingRead& read : kInitialisationReads) {
+        for (const vorn::Setting& s : vorn::kSettings) {
+            if (s.when != vorn::ReadWhen::EveryInitialisation) continue;
             benchmark::DoNotOptimize(
-                kelGetPrivateProfileInt(read.section, read.key, read.defaultValue, kConfigFile));
+                kelGetPrivateProfileInt(s.section, s.key, s.defaultValue, kConfigFile));
         }
         searchAllPortsDirectly();
     }

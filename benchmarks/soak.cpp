@@ -36,28 +36,17 @@ constexpr std::size_t kHeapTolerance = 64 * 1024;
 constexpr int kAskForNumber = -1;
 constexpr int kReadEvent = 1002;
 constexpr std::size_t kNumberField = 4;
-constexpr const char* kEmNumber = "0012345678";
 using vorn_test::kIdentityNumber;
+constexpr const char* kEmNumber = vorn_test::kEmCardNumber;
 constexpr const char* kPhotoName = vorn_test::kIdentityPhotoName;
 
 constexpr const char* kZeroPauses =
     "[Config]\nAwaysTime=0\nRestTime=0\nRestTimeOK=0\n[log]\nlevel=3\n";
-constexpr const char* kNoCard = "port = 1001\ndelay_ms = 0\n";
-constexpr const char* kEmCard = "port = 1001\ndelay_ms = 0\nem_card = 12345678\n";
-constexpr const char* kIdentityCard =
-    "port = 1001\ndelay_ms = 0\nphoto = write\n"
-    "id.name = \xE5\xBC\xA0\xE4\xB8\x89\n"  // 张三, UTF-8 as scenarios are
-    "id.sex = \xE7\x94\xB7\n"
-    "id.nation = \xE6\xB1\x89\n"
-    "id.birth = 19491231\n"
-    "id.address = 4 Jingshan Front Street\n"
-    "id.number = 11010519491231002X\n"
-    "id.authority = Dongcheng\n"
-    "id.validity = 20100101-20300101\n";
-
-// What of the sample cards the log must never hold, UTF-8.
-const char* const kCardData[] = {
-    "12345678", kIdentityNumber, "19491231", "\xE5\xBC\xA0\xE4\xB8\x89", "Jingshan", "Dongcheng"};
+constexpr const char* kInstantReader = "port = 1001\ndelay_ms = 0\n";
+const std::string kNoCard = kInstantReader;
+const std::string kEmCard = kInstantReader + std::string(vorn_test::kEmCardScenario);
+const std::string kIdentityCard =
+    kInstantReader + std::string("photo = write\n") + vorn_test::kIdentityScenario;
 
 // The sample card data that the log's two files hold; none when it is clean.
 std::vector<std::string> cardDataInLog(const HostFolder& folder) {
@@ -67,8 +56,13 @@ std::vector<std::string> cardDataInLog(const HostFolder& folder) {
     }
     std::vector<std::string> found;
     if (text.empty()) found.emplace_back("no log at all");
-    for (const char* data : kCardData) {
-        if (text.find(platform::utf8ToCp936(data)) != std::string::npos) found.emplace_back(data);
+    // What of the sample cards the log must never hold, UTF-8.
+    std::vector<std::string> cardData = vorn_test::identityFieldsUtf8();
+    cardData.emplace_back(kEmNumber);
+    for (const std::string& data : cardData) {
+        if (!data.empty() && text.find(platform::utf8ToCp936(data)) != std::string::npos) {
+            found.push_back(data);
+        }
     }
     return found;
 }
@@ -134,8 +128,8 @@ void cycleRound(Soak& s) {
 struct Phase {
     const char* name;
     int operations;
-    const char* scenario;  // before the first round
-    bool initialised;      // the reader is initialised during the phase
+    const std::string& scenario;  // before the first round
+    bool initialised;             // the reader is initialised during the phase
     void (*round)(Soak&);
 };
 

@@ -13,7 +13,13 @@ if(CMAKE_CROSSCOMPILING OR (MSVC AND NOT GTest_FOUND))
   endif()
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  # MSVC-like builds: Windows threads (the msvc-abi build's compile-only
+  # checks would otherwise find a pthreads that does not link).
+  if(MSVC)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  else()
+    set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  endif()
   # MSVC: the shared runtime (/MD), as every module of the project.
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory(${VORN_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

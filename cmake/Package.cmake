@@ -1,39 +1,32 @@
-# The package: `cmake --build --preset win32 --target package` writes
+# The package: `cmake --build --preset msvc-abi --target package` writes
 # hardware_VORN-<version>-win32.zip, laid out as a host folder:
-#   hardware_VORN.dll and the C++ runtime DLLs it needs, at the top;
+#   hardware_VORN.dll at the top, built against our host framework stand-in;
 #   hardware/VORN/config.ini, every key at its default;
 #   img/, where identity photos land;
-#   tools/vorn-host.exe with the host stand-in and the runtime DLLs;
+#   tools/vorn-host.exe with the host stand-in (the site tool's own);
 #   tools/tracing/ThirdInOne.dll (the tracing library) and tracing.ini;
 #   docs/, the integrator's guide, with Windows line ends;
 #   README.txt.
-# The maker's ThirdInOne.dll is not in it: each site brings its own.
-# `cmake --build --preset win32 --target vorn_package` builds only the
+# The maker's ThirdInOne.dll is not in it: each site brings its own. The
+# modules are the MSVC ABI's (msvc-abi, or msvc-win32 with Visual Studio),
+# so the site tool tests the reader in the ABI of the host; they use the
+# Visual C++ 2015-2022 runtime, which the host's Redistributable installs,
+# and the package carries no runtime DLL. MinGW builds make no package.
+# `cmake --build --preset msvc-abi --target vorn_package` builds only the
 # package's modules and writes the ZIP; the target `package` builds every
 # suite first.
-if(NOT WIN32)
+if(NOT MSVC)
   return()
 endif()
 
 set(VORN_PACKAGE_FILES ${PROJECT_SOURCE_DIR}/cmake/package)
-if(MSVC)
-  # Visual C++'s runtime DLLs (msvcp140.dll, vcruntime140.dll), as CMake
-  # finds them; installed below, at the top and in tools/.
-  set(CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS_SKIP TRUE)
-  include(InstallRequiredSystemLibraries)
-  set(VORN_PACKAGE_RUNTIME ${CMAKE_INSTALL_SYSTEM_RUNTIME_LIBS})
-else()
-  set(VORN_PACKAGE_RUNTIME ${VORN_RUNTIME_DLLS})
-endif()
 set(VORN_DEVICE_FOLDER hardware/VORN)
 
 # The modules go in stripped (CPACK_STRIP_FILES): a site needs no debug data.
 install(TARGETS hardware_VORN RUNTIME DESTINATION .)
-install(FILES ${VORN_PACKAGE_RUNTIME} DESTINATION .)
 install(FILES ${VORN_PACKAGE_FILES}/config.ini DESTINATION ${VORN_DEVICE_FOLDER})
 install(DIRECTORY DESTINATION img)
 install(TARGETS vorn_host_tool vorn_host RUNTIME DESTINATION tools)
-install(FILES ${VORN_PACKAGE_RUNTIME} DESTINATION tools)
 install(TARGETS vorn_tracing_library LIBRARY DESTINATION tools/tracing)
 install(FILES ${VORN_PACKAGE_FILES}/tracing.ini DESTINATION tools/tracing)
 # The integrator's guide, every page, as Notepad reads it: Windows line

@@ -1,6 +1,12 @@
 # Compiler settings shared by every target of the project, per compiler:
-# GCC (native and MinGW-w64), clang (the fuzz build) and MSVC (Visual Studio,
-# Win32). No GCC-only flag reaches cl, and no cl flag reaches GCC.
+# GCC (native and MinGW-w64), clang (the fuzz build), MSVC (Visual Studio,
+# Win32) and clang-cl (the msvc-abi build, which CMake counts as MSVC). No
+# GCC-only flag reaches cl or clang-cl, and no cl flag reaches GCC.
+
+if(VORN_MSVC_ABI)
+  # The msvc-abi toolchain's runtime: import libraries and static part.
+  include(${VORN_MSVC_ABI_DIR}/runtime.cmake)
+endif()
 
 add_library(vorn_options INTERFACE)
 target_include_directories(vorn_options INTERFACE ${PROJECT_SOURCE_DIR}
@@ -53,7 +59,11 @@ if(VORN_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # fuzzer sees their coverage and ASan and UBSan watch their reads.
   set(VORN_FUZZ_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=all
                            -fno-omit-frame-pointer)
-  target_compile_options(vorn_options INTERFACE -fsanitize=fuzzer-no-link ${VORN_FUZZ_SANITIZERS})
+  # A target marked VORN_NO_VPTR_CHECK is built without UBSan's vptr check,
+  # which needs the type information of every class that a cast names at
+  # link time (see fuzz/CMakeLists.txt).
+  target_compile_options(vorn_options INTERFACE -fsanitize=fuzzer-no-link ${VORN_FUZZ_SANITIZERS}
+    "$<$<BOOL:$<TARGET_PROPERTY:VORN_NO_VPTR_CHECK>>:-fno-sanitize=vptr>")
   target_link_options(vorn_options INTERFACE ${VORN_FUZZ_SANITIZERS})
 endif()
 

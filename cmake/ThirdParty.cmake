@@ -18,6 +18,9 @@ if(NOT VORN_CLI11_INCLUDE OR NOT VORN_NLOHMANN_JSON_INCLUDE OR NOT VORN_STB_INCL
   message(FATAL_ERROR
           "CLI11, nlohmann/json, stb and dtl are needed: bash scripts/install-deps.sh demo")
 endif()
+# The headers found, for the test that their packages are in install-deps.sh.
+set(VORN_THIRD_PARTY_HEADERS ${VORN_CLI11_INCLUDE}/CLI/CLI.hpp
+                             ${VORN_NLOHMANN_JSON_INCLUDE}/nlohmann/json.hpp)
 
 set(VORN_THIRD_PARTY_INCLUDE ${PROJECT_BINARY_DIR}/third_party/include)
 file(MAKE_DIRECTORY ${VORN_THIRD_PARTY_INCLUDE})

@@ -31,39 +31,6 @@ namespace {
 constexpr const char* kConfigFile = ".\\hardware\\VORN\\config.ini";
 constexpr std::size_t kIntegerChecks = 8;
 
-// The keys the plug-in reads on their own, with their section and default.
-struct OtherKey {
-    vorn::SettingId id;
-    const char* section;
-    const char* key;
-    int defaultValue;
-};
-constexpr OtherKey kOtherKeys[] = {
-    {vorn::kFixedPort, "port", "fix", -1},
-    {vorn::kBeepEnabled, "Config", "beep-enabled", 1},
-    {vorn::kReadEventEnabled, "common", "notify_2nd_read_event", 1},
-};
-
-// The loader's keys with their defaults, and where each one lands.
-struct LoadedKey {
-    const char* key;
-    int defaultValue;
-    std::int32_t vorn::ReaderSettings::*field;
-};
-constexpr LoadedKey kLoadedKeys[] = {
-    {"ComPort", 1, &vorn::ReaderSettings::ComPort},
-    {"ComBaud", 115200, &vorn::ReaderSettings::ComBaud},
-    {"BeepTime", 3, &vorn::ReaderSettings::BeepTime},
-    {"HaveEM", 1, &vorn::ReaderSettings::HaveEM},
-    {"HaveMefire", 1, &vorn::ReaderSettings::HaveMefire},
-    {"Have2ID", 1, &vorn::ReaderSettings::Have2ID},
-    {"AwaysReset", 0, &vorn::ReaderSettings::AwaysReset},
-    {"AwaysTime", 0, &vorn::ReaderSettings::AwaysTime},
-    {"ResetBeforeOP", 0, &vorn::ReaderSettings::ResetBeforeOP},
-    {"RestTime", 0, &vorn::ReaderSettings::RestTime},
-    {"RestTimeOK", 100, &vorn::ReaderSettings::RestTimeOK},
-};
-
 void writeConfig(const std::uint8_t* data, std::size_t size) {
     std::ofstream file(platform::nativePath(kConfigFile), std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -97,19 +64,23 @@ void checkEveryKey(const std::vector<oracle::IniLine>& lines) {
     }
 }
 
+// Every key of the plug-in's settings table, with its section and default
+// from the table: the keys and defaults themselves are checked against the
+// shipped configuration file by its own suite.
 void checkPluginKeys(const std::vector<oracle::IniLine>& lines) {
-    for (const OtherKey& k : kOtherKeys) {
-        require(vorn::readSetting(k.id, kConfigFile) ==
-                    oracle::profileInt(oracle::iniValue(lines, k.section, k.key), k.defaultValue),
-                "a key read on its own as read here");
-    }
     vorn::ReaderSettings settings{};
     vorn::loadReaderSettings(kConfigFile, settings);
-    for (const LoadedKey& k : kLoadedKeys) {
+    for (int id = 0; id < vorn::kSettingCount; ++id) {
+        const vorn::Setting& s = vorn::kSettings[id];
         const std::uint32_t expected =
-            oracle::profileInt(oracle::iniValue(lines, "Config", k.key), k.defaultValue);
-        require(static_cast<std::uint32_t>(settings.*k.field) == expected,
-                "a loaded setting as read here");
+            oracle::profileInt(oracle::iniValue(lines, s.section, s.key), s.defaultValue);
+        if (s.field != nullptr) {
+            require(static_cast<std::uint32_t>(settings.*s.field) == expected,
+                    "a loaded setting as read here");
+        } else {
+            require(vorn::readSetting(static_cast<vorn::SettingId>(id), kConfigFile) == expected,
+                    "a key read on its own as read here");
+        }
     }
 }
 

@@ -39,6 +39,7 @@
 #include "fuzz/oracles.h"
 #include "fuzz/work_folder.h"
 #include "hardware_vorn/CCardAccessor_VORN.h"
+#include "hardware_vorn/connection/vendor_api.h"
 #include "host/seams.h"
 #include "platform/export.h"
 #include "platform/tooling.h"
@@ -54,7 +55,7 @@ constexpr int kReaderPort = 1001;
 constexpr int kDefaultReadResult = 1;
 // Callers pass lists of 0 to 20 entries, as the suites do.
 constexpr std::size_t kMostCallerEntries = 20;
-constexpr const char* kReaderPath = ".\\hardware\\VORN\\ThirdInOne.dll";
+constexpr const char* kDeviceFolder = "VORN";
 constexpr const char* kBitmap = "BM\x36\x00\x00\x00";
 
 // The folder's files: relative path and content. A null content is a folder.
@@ -195,11 +196,13 @@ void writeCandidates() {
 void setUp() {
     sandbox.root = fuzz_support::enterWorkFolder("vorn-fuzz-read");
     writeCandidates();
-    fs::copy_file(VORN_ZERO_LATENCY_READER, sandbox.root / "hardware/VORN/ThirdInOne.dll");
+    // Where the plug-in loads its reader library from.
+    const std::string readerPath = vorn::vendorLibraryPath(kDeviceFolder);
+    fs::copy_file(VORN_ZERO_LATENCY_READER, sandbox.root / platform::nativePath(readerPath));
     host_seam::setJournalEnabled(false);
 
     // One reference held for the run, so the reader keeps what it was told.
-    const platform::LibraryHandle library = platform::loadLibrary(kReaderPath);
+    const platform::LibraryHandle library = platform::loadLibrary(readerPath);
     require(library != nullptr, "the zero-latency reader loads");
     const auto setPort = reinterpret_cast<ZeroLatency_SetPort_t>(
         platform::findEntry(library, zero_latency::kSetPort));
@@ -207,7 +210,7 @@ void setUp() {
     reader = new Reader;
     reader->setIdentityRead = reinterpret_cast<ZeroLatency_SetIdentityRead_t>(
         platform::findEntry(library, zero_latency::kSetIdentityRead));
-    reader->device.deviceFolder = "VORN";
+    reader->device.deviceFolder = kDeviceFolder;
     require(reader->device.initialize(), "the reader initialises");
     reader->initialState = folderState();
 }

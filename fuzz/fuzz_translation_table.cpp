@@ -2,8 +2,11 @@
 // for every section and every key that is a code (an optional "-", then
 // decimal digits, read by value within the range of int), the loaded text
 // is the value of the first line of that code in that section, as read
-// here; the section names compare like INI section names. A table loaded
-// on top of it replaces exactly those entries.
+// here; the section names compare like INI section names. The plug-in's
+// own lookup (vorn::messageText, with translation on) gives each of its
+// messages the text of its file key and code, or its built-in text when
+// the table has none. A table loaded on top of it replaces exactly those
+// entries.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +20,7 @@
 
 #include "fuzz/oracles.h"
 #include "fuzz/work_folder.h"
+#include "hardware_vorn/messages.h"
 #include "host/seams.h"
 #include "host/translation.h"
 #include "platform/tooling.h"
@@ -62,12 +66,42 @@ void load(const std::string& text) {
     require(loadTranslationTable(kTableFile), "the table loads");
 }
 
+// The plug-in's messages under the file key and code by which a site's
+// translation file names them (docs/messages.md). A copy, written here and
+// not taken from the plug-in, so that a key or code changed there fails at
+// the seed that translates them all.
+struct PluginMessage {
+    vorn::MessageId id;
+    const char* fileKey;
+    int code;
+};
+constexpr const char* kModuleKey = ".\\hardware_VORN";
+constexpr const char* kHeaderKey = "project\\hardware_vorn\\hardware_VORN";
+constexpr PluginMessage kPluginMessages[] = {
+    {vorn::MessageId::LoadLibraryFailed, kModuleKey, 43},
+    {vorn::MessageId::HardwareName, kHeaderKey, 44},
+    {vorn::MessageId::OpenPortFailed, kModuleKey, 130},
+    {vorn::MessageId::CardTypeNotSupported, kModuleKey, 169},
+    {vorn::MessageId::ReadCardFailed, kModuleKey, 312},
+    {vorn::MessageId::InterfaceNotSupported, kModuleKey, 497},
+    {vorn::MessageId::UnknownError, kModuleKey, 522},
+};
+
+// Each message's built-in text: what the lookup gives from an empty table.
+std::map<vorn::MessageId, std::string> builtInTexts;
+
 void checkTable(const Table& table) {
     for (const auto& entry : table) {
         const std::string& section = entry.second.first;
         const int code = entry.first.second;
         require(translateCode(section, code, kFallback) == entry.second.second,
                 "each code's text as read here");
+    }
+    for (const PluginMessage& m : kPluginMessages) {
+        const auto found = table.find(std::make_pair(oracle::foldedName(m.fileKey), m.code));
+        require(vorn::messageText(m.id) ==
+                    (found != table.end() ? found->second.second : builtInTexts.at(m.id)),
+                "the plug-in's message as its file key and code read here");
     }
 }
 
@@ -76,6 +110,10 @@ void checkTable(const Table& table) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::enterWorkFolder("vorn-fuzz-translation");
     host_seam::setJournalEnabled(false);
+    // As a host in another language: the plug-in asks for every text.
+    g_enableTranslate = 1;
+    clearTranslations();
+    for (const PluginMessage& m : kPluginMessages) builtInTexts[m.id] = vorn::messageText(m.id);
     return 0;
 }
 

@@ -216,6 +216,8 @@ bool isDeviceName(const std::string& fileName) {
 }  // namespace
 
 void requirePhotoName(const std::string& name, const std::string& identityNumber) {
+    // The name's form as documented, not taken from the plug-in: a change of
+    // its format fails at the seeds' replay, to be made here as well.
     const std::string prefix = "img\\P";
     const std::string suffix = ".bmp";
     require(name.size() == prefix.size() + identityNumber.size() + suffix.size(),

@@ -55,10 +55,18 @@ class HOST_API IInterfaceContainer : public IAny {
   public:
     IInterfaceContainer();
     ~IInterfaceContainer() override;
-    // Every recorded interface of the named kind; returns how many were found.
-    virtual int getInterface(const std::string& name, std::vector<IFunction*>& out);
-    // The first recorded interface of the named kind, or null.
+    // Slot 1: every recorded interface of the named kind; returns how many
+    // were found. Slot 2: the first recorded interface of the named kind, or
+    // null. MSVC groups overloaded virtual functions and lays them out in
+    // reverse order of declaration, so for it the two are declared the
+    // other way round.
+#if defined(_MSC_VER)
     virtual IFunction* getInterface(const std::string& name);
+    virtual int getInterface(const std::string& name, std::vector<IFunction*>& out);
+#else
+    virtual int getInterface(const std::string& name, std::vector<IFunction*>& out);
+    virtual IFunction* getInterface(const std::string& name);
+#endif
 
     void addFuncInfo(IFunction* function);
     void removeFuncInfo(IFunction* function);

@@ -9,7 +9,8 @@
 #                                  build/demo-run/ from demo/ and runs
 #                                  build/native/bin/vorn-host.
 #   bash scripts/demo.sh --win32   Windows build: makes the package
-#                                  build/win32/hardware_VORN-<version>-win32.zip,
+#                                  build/msvc-abi/hardware_VORN-<version>-win32.zip
+#                                  (the MSVC-ABI modules, as sites get them),
 #                                  unpacks it into build/demo-win32/host/, puts
 #                                  the simulated reader in and runs the packaged
 #                                  tools\vorn-host.exe under wine.
@@ -31,7 +32,7 @@ scenario=demo/hardware/VORN/scenario.txt
 
 install_missing_packages() {
   local purposes=(demo)
-  [ "$mode" = win32 ] && purposes+=(win32-demo)
+  [ "$mode" = win32 ] && purposes+=(win32-demo msvc-abi)
   scripts/install-deps.sh "${purposes[@]}"
 }
 
@@ -49,45 +50,50 @@ run_native() {
   cp -R demo/. "$run_dir/"
   cp "$build_dir/bin/simulated/ThirdInOne.dll" "$device_dir/"
 
-  local status=0
+  local status=0 output photo=""
   for type in "${card_types[@]}"; do
     echo
     echo "\$ vorn-host --root $run_dir read --type $type"
-    if ! "$build_dir/bin/vorn-host" --root "$run_dir" read --type "$type"; then
+    local failed=0
+    output="$("$build_dir/bin/vorn-host" --root "$run_dir" read --type "$type")" || failed=1
+    echo "$output"
+    if [ "$failed" = 1 ]; then
       echo "demo: the $type read failed" >&2
       status=1
     fi
+    # The photo's name as the plug-in gave it, relative to the host folder.
+    photo="${photo:-$(sed -n 's/^photo: \(.*\) ([^()]*)$/\1/p' <<<"$output")}"
   done
 
-  local identity_number photo
-  identity_number="$(sed -n 's/^id\.number *= *//p' "$scenario" | tr -d '\r')"
-  photo="$run_dir/img/P$identity_number.bmp"
   echo
-  if [ -f "$photo" ]; then
-    echo "identity photo: $photo ($(wc -c <"$photo") bytes)"
+  if [ -z "$photo" ]; then
+    echo "demo: no read named an identity photo" >&2
+    status=1
+  elif [ -f "$run_dir/$photo" ]; then
+    echo "identity photo: $run_dir/$photo ($(wc -c <"$run_dir/$photo") bytes)"
   else
-    echo "demo: no identity photo at $photo" >&2
+    echo "demo: no identity photo at $run_dir/$photo" >&2
     status=1
   fi
   return "$status"
 }
 
 run_win32() {
-  local build_dir=build/win32
+  local build_dir=build/msvc-abi
   export WINEDEBUG="${WINEDEBUG:--all}"
   # A private wine prefix, created once, so the run needs no desktop session.
   export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-  cmake --preset win32
+  cmake --preset msvc-abi
   # The package's modules and the simulated reader, not the suites.
-  cmake --build --preset win32 --target vorn_package vorn_simulated_reader
+  cmake --build --preset msvc-abi --target vorn_package vorn_simulated_reader
 
   local package
   package="$(ls -t "$build_dir"/hardware_VORN-*-win32.zip | head -n 1)"
-  # The same steps as the package test of the win32 suites.
+  # The same steps as the package test of the msvc-abi suites.
   cmake -DPACKAGE="$package" -DRUN_DIR=build/demo-win32 \
         -DREADER="$build_dir/bin/simulated/ThirdInOne.dll" -DSCENARIO="$scenario" \
-        -DWINE="$(command -v wine)" -DOBJDUMP="$(command -v i686-w64-mingw32-objdump)" \
+        -DWINE="$(command -v wine)" -DOBJDUMP="$(command -v llvm-objdump-14)" \
         -P tests/deploy/package_run.cmake
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang into build/fuzz and runs each one
+# Builds the whole tree with the fuzz preset (clang, build/fuzz: the plug-in
+# and its programs as well as the libFuzzer targets) and runs each target
 # for FUZZ_SECONDS (default 60) on a copy of its seed corpus, with its
 # dictionary when it has one. Every seed is run first, so the regression
 # inputs in the corpus are replayed at every run. Fails on the first
@@ -10,17 +11,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-60}"
-build="${FUZZ_BUILD_DIR:-build/fuzz}"
-all_targets=(fuzz_identity_block fuzz_card_number fuzz_ini_reader fuzz_read_card
-             fuzz_tracing_settings fuzz_translation_table fuzz_host_options fuzz_scenario
-             fuzz_module_file fuzz_config_fix)
+build=build/fuzz  # the fuzz preset's
+# Every target has its corpus folder, named after it (fuzz/CMakeLists.txt
+# refuses one without the other).
+all_targets=()
+for corpus in fuzz/corpus/*/; do
+  all_targets+=("$(basename "$corpus")")
+done
 read -r -a targets <<<"${FUZZ_TARGETS:-${all_targets[*]}}"
 # One input that runs longer than this counts as a hang.
 unit_timeout=10
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DVORN_BUILD_FUZZERS=ON -DVORN_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target "${targets[@]}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 # The targets work in folders of their own: every path they get is absolute.
 build="$(cd "$build" && pwd)"
 source_dir="$PWD"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the four configurations and runs every suite: native, native under
+# Builds the five configurations and runs every suite: native, native under
 # AddressSanitizer and UndefinedBehaviorSanitizer, native under
-# ThreadSanitizer, and 32-bit Windows under wine (with the package test).
+# ThreadSanitizer, and 32-bit Windows under wine twice: MinGW's (win32) and
+# the MSVC ABI's (msvc-abi, with the package test).
 # Then the Windows demo, the README's first command on a fresh Debian 12
 # (as root only), the memory check and the bounded fuzzing, when present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Everything: both demos' packages and the tests' own.
+# Everything: both demos' packages, the MSVC-ABI build's and the tests' own.
 scripts/install-deps.sh
 
 export WINEDEBUG=-all
@@ -15,7 +16,7 @@ export WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-for preset in native sanitize tsan win32; do
+for preset in native sanitize tsan win32 msvc-abi; do
   echo "=== $preset ==="
   cmake --preset "$preset"
   cmake --build --preset "$preset"

@@ -58,12 +58,13 @@ endfunction()
 set(guide_pages README deployment configuration messages events troubleshooting host-program
                 threads-and-exit)
 
-# The layout of a host folder.
+# The layout of a host folder. No runtime DLL: the host's Visual C++
+# Redistributable holds vcruntime140, msvcp140 and the UCRT.
 function(check_layout host)
   set(expected
-    hardware_VORN.dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll README.txt
+    hardware_VORN.dll README.txt
     hardware/VORN/config.ini
-    tools/vorn-host.exe tools/host_framework.dll tools/libstdc++-6.dll
+    tools/vorn-host.exe tools/host_framework.dll
     tools/tracing/ThirdInOne.dll tools/tracing/tracing.ini)
   foreach(page IN LISTS guide_pages)
     list(APPEND expected docs/${page}.md)
@@ -79,6 +80,11 @@ function(check_layout host)
   file(GLOB_RECURSE platform_dlls ${host}/*vorn_platform*)
   if(platform_dlls OR EXISTS ${host}/hardware/VORN/ThirdInOne.dll)
     message(FATAL_ERROR "the package carries ${platform_dlls} ${host}/hardware/VORN/ThirdInOne.dll")
+  endif()
+  file(GLOB_RECURSE runtime_dlls ${host}/libstdc++* ${host}/libgcc* ${host}/libwinpthread*
+       ${host}/*msvcp* ${host}/*vcruntime* ${host}/ucrtbase* ${host}/api-ms-win-*)
+  if(runtime_dlls)
+    message(FATAL_ERROR "the package carries runtime DLLs: ${runtime_dlls}")
   endif()
 endfunction()
 
@@ -114,7 +120,8 @@ function(check_guide host)
   endif()
 endfunction()
 
-# The plug-in imports the host's framework, the system and the C++ runtime.
+# The plug-in imports the host's framework, the system and the Visual C++
+# runtime (vcruntime140, msvcp140, the UCRT), nothing of MinGW's.
 function(check_imports host)
   execute_process(COMMAND ${OBJDUMP} -p ${host}/hardware_VORN.dll OUTPUT_VARIABLE dump
                   RESULT_VARIABLE failed)
@@ -122,11 +129,12 @@ function(check_imports host)
     message(FATAL_ERROR "${OBJDUMP} failed on hardware_VORN.dll")
   endif()
   string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
-  set(allowed KERNEL32.dll msvcrt.dll WS2_32.dll USER32.dll libstdc++-6.dll libgcc_s_dw2-1.dll
-              libwinpthread-1.dll host_framework.dll)
+  set(allowed kernel32.dll ws2_32.dll user32.dll vcruntime140.dll msvcp140.dll ucrtbase.dll
+              host_framework.dll)
   foreach(import IN LISTS imports)
     string(REPLACE "DLL Name: " "" dll "${import}")
     string(STRIP "${dll}" dll)
+    string(TOLOWER "${dll}" dll)
     if(NOT dll IN_LIST allowed)
       message(FATAL_ERROR "hardware_VORN.dll imports ${dll}")
     endif()
@@ -140,6 +148,7 @@ function(read_demo_cards host locale)
   file(COPY ${READER} ${SCENARIO} DESTINATION ${host}/hardware/VORN)
   # wine takes the unpacked folder as a path of its Z: drive.
   string(REPLACE "/" "\\" root "Z:${host}")
+  set(photo_name "")
   foreach(type em mifare id)
     message(STATUS "LANG=${locale} tools\\vorn-host.exe --root ${root} read --type ${type}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env LANG=${locale} LC_ALL=${locale}
@@ -150,11 +159,16 @@ function(read_demo_cards host locale)
     if(failed)
       message(FATAL_ERROR "the ${type} read failed under LANG=${locale} (exit ${failed})")
     endif()
+    # The photo's name as the plug-in gave it, relative to the host folder.
+    if(output MATCHES "\nphoto: ([^\n]*) \\([^()\n]*\\)\r?\n")
+      file(TO_CMAKE_PATH "${CMAKE_MATCH_1}" photo_name)
+    endif()
   endforeach()
 
-  file(STRINGS ${SCENARIO} number_line REGEX "^id\\.number *=")
-  string(REGEX REPLACE "^id\\.number *= *([^ \r]+).*" "\\1" number "${number_line}")
-  set(photo ${host}/img/P${number}.bmp)
+  if(photo_name STREQUAL "")
+    message(FATAL_ERROR "no read named an identity photo")
+  endif()
+  set(photo ${host}/${photo_name})
   if(NOT EXISTS ${photo})
     message(FATAL_ERROR "no identity photo at ${photo}")
   endif()

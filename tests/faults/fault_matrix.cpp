@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "expected_texts.h"
+#include "hardware_vorn/connection/vendor_api.h"
 #include "platform/tooling.h"
 
 namespace fs = std::filesystem;
@@ -12,9 +13,8 @@ namespace vorn_test {
 
 namespace {
 
-constexpr const char* kReaderPath = ".\\hardware\\VORN\\ThirdInOne.dll";
-constexpr const char* kEmNumber = "0012345678";
-constexpr const char* kMifareNumber = "0305419896";
+constexpr const char* kEmNumber = kEmCardNumber;
+constexpr const char* kMifareNumber = kMifareCardNumber;
 constexpr const char* kCallerEntry = "caller's entry";
 // With the caller's entry first, a read's number lands one place later.
 constexpr std::size_t kNumberAfterCallerEntry = 5;
@@ -104,7 +104,7 @@ std::ostream& operator<<(std::ostream& out, Photo photo) {
 }
 
 std::string allCards() {
-    return std::string("em_card = 12345678\nmifare_card = 305419896\n") + kIdentityScenario;
+    return std::string(kEmCardScenario) + kMifareCardScenario + kIdentityScenario;
 }
 
 std::string readerOn(int port, const std::string& cards) {
@@ -199,7 +199,7 @@ void FaultMatrixTest::checkPhotoOnDisk(Photo expected) {
 void FaultMatrixTest::terminateAndCheckReleased(const std::vector<int>& claimedElsewhere) {
     device().terminate();
     EXPECT_FALSE(device().isInitialized());
-    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+    EXPECT_FALSE(platform::isLibraryLoaded(vorn::vendorLibraryPath(workspace.folder())));
     EXPECT_EQ(claimedPorts(), claimedElsewhere);
 }
 

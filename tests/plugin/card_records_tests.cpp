@@ -9,6 +9,7 @@
 #include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/reader_state.h"
 #include "hardware_vorn/reading/card_records.h"
+#include "sample_cards.h"
 
 namespace vorn {
 namespace {
@@ -170,55 +171,57 @@ TEST(IdentityFields, CallersListGetsTheReadsEntriesAsIfDecodedIntoIt) {
 }
 
 TEST(PhotoName, IsOneFileDirectlyInsideImg) {
+    using vorn_test::photoNameWith;
     const std::pair<std::string, std::string> cases[] = {
-        {"11010519491231002X", "img\\P11010519491231002X.bmp"},
-        {"", "img\\P.bmp"},
-        {"..\\..\\windows\\x", "img\\P.._.._windows_x.bmp"},
-        {"C:/evil", "img\\PC__evil.bmp"},
-        {"%s%n", "img\\P%s%n.bmp"},
-        {"a<b>c:d\"e/f\\g|h?i*j", "img\\Pa_b_c_d_e_f_g_h_i_j.bmp"},
-        {"1\t2\r\n3\x1f", "img\\P1_2__3_.bmp"},
+        {"11010519491231002X", photoNameWith("11010519491231002X")},
+        {"", photoNameWith("")},
+        {"..\\..\\windows\\x", photoNameWith(".._.._windows_x")},
+        {"C:/evil", photoNameWith("C__evil")},
+        {"%s%n", photoNameWith("%s%n")},
+        {"a<b>c:d\"e/f\\g|h?i*j", photoNameWith("a_b_c_d_e_f_g_h_i_j")},
+        {"1\t2\r\n3\x1f", photoNameWith("1_2__3_")},
         // GBK characters whose trail byte is 0x5C ("\\") or 0x7C ("|") stay whole.
-        {"\x95\x5c\x81\x7c", "img\\P\x95\x5c\x81\x7c.bmp"},
+        {"\x95\x5c\x81\x7c", photoNameWith("\x95\x5c\x81\x7c")},
         // A lead byte with no valid trail byte is a byte of its own.
-        {"\x81:\x81", "img\\P\x81_\x81.bmp"},
-        {"\x7f~ ", "img\\P\x7f~ .bmp"},
+        {"\x81:\x81", photoNameWith("\x81_\x81")},
+        {"\x7f~ ", photoNameWith("\x7f~ ")},
         // 0x80 is a character of its own, never a lead byte.
-        {"\x80\\", "img\\P\x80_.bmp"},
-        {"\x80|", "img\\P\x80_.bmp"},
+        {"\x80\\", photoNameWith("\x80_")},
+        {"\x80|", photoNameWith("\x80_")},
         {"\x80"
          "A",
-         "img\\P\x80"
-         "A.bmp"},
+         photoNameWith("\x80"
+                       "A")},
         // "P" and the number must not make a name Windows keeps for a device
         // (PRN, with any extension, is the printer).
-        {"RN", "img\\P_N.bmp"},
-        {"rn", "img\\P_n.bmp"},
-        {"Rn.1", "img\\P_n.1.bmp"},
-        {"RN  .x", "img\\P_N  .x.bmp"},
-        {"RN1", "img\\PRN1.bmp"},
-        {"RNA", "img\\PRNA.bmp"},
-        {"R", "img\\PR.bmp"},
-        {"RN:", "img\\PRN_.bmp"},
+        {"RN", photoNameWith("_N")},
+        {"rn", photoNameWith("_n")},
+        {"Rn.1", photoNameWith("_n.1")},
+        {"RN  .x", photoNameWith("_N  .x")},
+        {"RN1", photoNameWith("RN1")},
+        {"RNA", photoNameWith("RNA")},
+        {"R", photoNameWith("R")},
+        {"RN:", photoNameWith("RN_")},
         // The trail byte 0x5C is no separator: the name is not LPT1.
-        {"\x81\\LPT1", "img\\P\x81\\LPT1.bmp"},
+        {"\x81\\LPT1", photoNameWith("\x81\\LPT1")},
     };
     for (const auto& c : cases) EXPECT_EQ(photoFileName(c.first), c.second) << c.first;
 }
 
 TEST(PhotoName, IsLoggedWithTheNumberMasked) {
+    using vorn_test::photoNameWith;
     const std::pair<std::string, std::string> cases[] = {
-        {"11010519491231002X", "img\\P110105**********2X.bmp"},
-        {"110105491231002", "img\\P110105*******02.bmp"},
+        {"11010519491231002X", photoNameWith("110105**********2X")},
+        {"110105491231002", photoNameWith("110105*******02")},
         // Shorter than any identity number: nothing of it shown.
-        {"12345678901234", "img\\P**************.bmp"},
-        {"RN", "img\\P**.bmp"},
-        {"", "img\\P.bmp"},
+        {"12345678901234", photoNameWith("**************")},
+        {"RN", photoNameWith("**")},
+        {"", photoNameWith("")},
         // One "*" for each double-byte character, never half of one shown.
         {"\xD5\xC5"
          "1101051949123100\xC8\xFD",
-         "img\\P\xD5\xC5"
-         "11010**********0\xC8\xFD.bmp"},
+         photoNameWith("\xD5\xC5"
+                       "11010**********0\xC8\xFD")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(loggedPhotoName(photoFileName(c.first)), c.second) << c.first;

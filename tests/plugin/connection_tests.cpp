@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "expected_texts.h"
+#include "hardware_vorn/connection/vendor_api.h"
 #include "platform/tooling.h"
 #include "plugin_fixture.h"
 #include "vendor/vrn_api.h"
@@ -12,7 +13,10 @@
 namespace vorn_test {
 namespace {
 
-constexpr const char* kReaderPath = ".\\hardware\\VORN\\ThirdInOne.dll";
+// Where the plug-in loads the reader library of the workspace's device from.
+std::string readerPath(const DeviceWorkspace& workspace) {
+    return vorn::vendorLibraryPath(workspace.folder());
+}
 
 std::vector<std::string> initCalls(const std::vector<std::string>& trace) {
     return linesStartingWith(trace, "VRN_Init(");
@@ -85,7 +89,7 @@ TEST_P(MissingEntryTest, LibraryWithoutOneEntryIsNotBoundAndNotKept) {
     EXPECT_EQ(shown[0].flags, 64u);
     EXPECT_TRUE(portRegistryCalls(hostCalls()).empty());
     EXPECT_TRUE(workspace.trace().empty());
-    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+    EXPECT_FALSE(platform::isLibraryLoaded(readerPath(workspace)));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEntry, MissingEntryTest, ::testing::ValuesIn(vendor::kEntryNames),
@@ -176,7 +180,7 @@ TEST_P(PortSearchTest, OpensTheFirstFreePortThatAnswersAndClaimsIt) {
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, kText130);
         EXPECT_EQ(shown[0].flags, 0u);
-        EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+        EXPECT_FALSE(platform::isLibraryLoaded(readerPath(workspace)));
     }
 }
 
@@ -229,7 +233,7 @@ TEST_F(ConnectionTest, TerminationClosesTheOpenedPortAndGivesItsClaimBack) {
     EXPECT_EQ(portRegistryCalls(hostCalls()), (std::vector<std::string>{"setComUsed(5,0)"}));
     EXPECT_FALSE(CHardwareMgr::Instance()->isComUsed(5));
     EXPECT_FALSE(device().isInitialized());
-    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+    EXPECT_FALSE(platform::isLibraryLoaded(readerPath(workspace)));
 }
 
 TEST_F(ConnectionTest, ReinitialisingFindsTheReadersOwnPortAgain) {
@@ -278,7 +282,7 @@ TEST_F(ConnectionTest, PortOpenedBeforeAFailedClaimIsStillClosed) {
     device().terminate_impl();
 
     EXPECT_EQ(workspace.trace(), (std::vector<std::string>{"VRN_Close(1001) = 1"}));
-    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+    EXPECT_FALSE(platform::isLibraryLoaded(readerPath(workspace)));
 }
 
 TEST_F(ConnectionTest, TerminatingWithoutAnOpenPortCallsNoVendorEntry) {
@@ -289,20 +293,20 @@ TEST_F(ConnectionTest, TerminatingWithoutAnOpenPortCallsNoVendorEntry) {
     device().terminate_impl();
 
     EXPECT_TRUE(workspace.trace().empty());
-    EXPECT_FALSE(platform::isLibraryLoaded(kReaderPath));
+    EXPECT_FALSE(platform::isLibraryLoaded(readerPath(workspace)));
 }
 
 TEST_F(ConnectionTest, ManyCyclesLeaveNothingLoaded) {
     for (int cycle = 0; cycle < 40; ++cycle) {
         ASSERT_TRUE(device().initialize());
-        ASSERT_TRUE(platform::isLibraryLoaded(kReaderPath));
+        ASSERT_TRUE(platform::isLibraryLoaded(readerPath(workspace)));
         device().terminate();
-        ASSERT_FALSE(platform::isLibraryLoaded(kReaderPath)) << "cycle " << cycle;
+        ASSERT_FALSE(platform::isLibraryLoaded(readerPath(workspace))) << "cycle " << cycle;
     }
     workspace.writeScenario("port = 9999\n");
     for (int cycle = 0; cycle < 5; ++cycle) {
         ASSERT_FALSE(device().initialize());
-        ASSERT_FALSE(platform::isLibraryLoaded(kReaderPath)) << "failed cycle " << cycle;
+        ASSERT_FALSE(platform::isLibraryLoaded(readerPath(workspace))) << "failed cycle " << cycle;
     }
 }
 

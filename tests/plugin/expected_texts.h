@@ -1,4 +1,6 @@
-// The plug-in's texts as the code page 936 bytes the host receives.
+// The plug-in's texts as the code page 936 bytes the host receives. Typed
+// here on their own, not made from hardware_vorn/texts.txt, so that the
+// suites compare the bytes the plug-in gives with the bytes it should give.
 #pragma once
 
 namespace vorn_test {

@@ -31,18 +31,18 @@ TEST_F(IcReadTest, NonNegativeBlockIsRefusedWithNoEffect) {
 }
 
 TEST_F(IcReadTest, EmCardStopsThePoll) {
-    start("", std::string("em_card = 0x0012D687\nmifare_card = 2\n") + kIdentityScenario);
+    start("", std::string(kEmCardScenario) + "mifare_card = 2\n" + kIdentityScenario);
     EXPECT_EQ(read(), 0);
-    EXPECT_EQ(data, "0001234567");
+    EXPECT_EQ(data, kEmCardNumber);
     EXPECT_EQ(workspace.trace(),
               (std::vector<std::string>{"VRN_LookupCard(2) = 1", "VRN_Beep2(0) = 1"}));
     EXPECT_EQ(sleeps.sleeps, (std::vector<std::uint32_t>{100, 0}));
 }
 
 TEST_F(IcReadTest, MifareCardBeepsTheVendorDirectly) {
-    start("[Config]\nRestTime=4\n", "mifare_card = 1234567\n");
+    start("[Config]\nRestTime=4\n", kMifareCardScenario);
     EXPECT_EQ(read(), 0);
-    EXPECT_EQ(data, "0001234567");
+    EXPECT_EQ(data, kMifareCardNumber);
     // BeepTime 3 reaches the vendor unchanged: no division by 100.
     EXPECT_EQ(workspace.trace(),
               (std::vector<std::string>{"VRN_LookupCard(2) = 0", "VRN_LookupCard(1) = 1",
@@ -98,7 +98,7 @@ TEST_F(IcReadTest, BlankIdentityNumberRaisesTheEventButFails) {
     start("", "id.number = \n");
     EXPECT_EQ(read(), -1);
     EXPECT_EQ(data, "");
-    EXPECT_EQ(reader2nd().getHeadFileName(), "img\\P.bmp");
+    EXPECT_EQ(reader2nd().getHeadFileName(), photoNameWith(""));
     EXPECT_EQ(events.events.size(), 1u);
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/diagnostics/plugin_log.h"
 #include "held_open_file.h"
 #include "host/services.h"
@@ -320,13 +321,14 @@ TEST_F(LogTest, NamesMessagesByCodeAndPortsAndPhotoByValue) {
             shown.push_back(line.kind + line.pairs);
         }
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         "port-skipped port=1002 reason=\"claimed\"",
-                         "port-opened port=1003",
-                         "message-shown code=169",
-                         "photo-moved name=\"img\\P110105**********2X.bmp\" result=0",
-                         "port-closed port=1003",
-                     }));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{
+                  "port-skipped port=1002 reason=\"claimed\"",
+                  "port-opened port=1003",
+                  "message-shown code=169",
+                  "photo-moved name=\"" + photoNameWith("110105**********2X") + "\" result=0",
+                  "port-closed port=1003",
+              }));
 }
 
 // Host code runs with the lines noted before it already in the file: event
@@ -405,10 +407,16 @@ TEST_F(LogTest, LinesGoOnWholeInTheNewFileWhenTheCapIsReachedMidway) {
     lines.insert(lines.end(), after.begin(), after.end());
     EXPECT_EQ(lines.front().kind, "log-started");
     EXPECT_EQ(lines.back().kind, "log-stopped");
-    // Eleven [Config] keys and [port] fix: none lost at the change of file.
+    // Every key read at initialisation but the log's own level, read before
+    // the log starts: none lost at the change of file.
+    const auto logged = std::count_if(std::begin(vorn::kSettings), std::end(vorn::kSettings),
+                                      [](const vorn::Setting& s) {
+                                          return s.when == vorn::ReadWhen::EveryInitialisation &&
+                                                 &s != &vorn::kSettings[vorn::kLogLevel];
+                                      });
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const LogLine& line) { return line.kind == "setting"; }),
-              12);
+              logged);
     EXPECT_LE(previous.size(), vorn::log::kFileCap);
 }
 
@@ -458,7 +466,9 @@ TEST_P(LinkedLogTest, NeverWritesThroughALink) {
     const fs::path name = workspace.deviceDirectory() / GetParam();
     std::error_code noLinks;
     fs::create_symlink(outside, name, noLinks);
-    if (noLinks) GTEST_SKIP() << "no symbolic links here";
+    // A link that the library's own status does not see (wine's, under the
+    // MSVC standard library) cannot be checked afterwards: as if none.
+    if (noLinks || !fs::is_symlink(name)) GTEST_SKIP() << "no symbolic links here";
     // A full log, so that the previous name is used.
     if (name == previousFile()) writeFile(logFile(), std::string(vorn::log::kFileCap - 10, 'x'));
     workspace.writeConfig(logConfig(3));
@@ -563,7 +573,7 @@ class LogPrivacyTest : public LogTest, public ::testing::WithParamInterface<int>
 
 TEST_P(LogPrivacyTest, HoldsNoFieldTextNoCardNumberAndNoWrittenData) {
     start(logConfig(GetParam()),
-          "em_card = 1234567\nmifare_card = 7654321\n" + std::string(kIdentityScenario));
+          std::string(kEmCardScenario) + kMifareCardScenario + kIdentityScenario);
     EXPECT_TRUE(readCard(kId));
     EXPECT_TRUE(readCard(kEm));
     EXPECT_TRUE(readCard(HW_CARD_MIFARE));
@@ -582,7 +592,7 @@ TEST_P(LogPrivacyTest, HoldsNoFieldTextNoCardNumberAndNoWrittenData) {
 
     const std::string text = logText();
     ASSERT_FALSE(text.empty());
-    std::vector<std::string> secrets = {"0001234567", "0007654321", "SECRETDATA", "19491231"};
+    std::vector<std::string> secrets = {kEmCardNumber, kMifareCardNumber, "SECRETDATA", "19491231"};
     for (const std::string& field : identityFieldsUtf8()) {
         if (!field.empty()) secrets.push_back(platform::utf8ToCp936(field));
     }
@@ -594,7 +604,8 @@ TEST_P(LogPrivacyTest, HoldsNoFieldTextNoCardNumberAndNoWrittenData) {
     for (const LogLine& line : logLines(logFile())) {
         if (line.kind.rfind("photo-", 0) != 0) continue;
         ++photoLines;
-        EXPECT_EQ(line.pairs.rfind(" name=\"img\\P110105**********2X.bmp\"", 0), 0u) << line.pairs;
+        EXPECT_EQ(line.pairs.rfind(" name=\"" + photoNameWith("110105**********2X") + "\"", 0), 0u)
+            << line.pairs;
     }
     EXPECT_EQ(photoLines, GetParam() == 1 ? 2u : 4u);
 }

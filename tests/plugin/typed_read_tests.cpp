@@ -89,11 +89,10 @@ TEST_P(NumberCardTest, ReadsTheNumberBeepsAndPauses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, NumberCardTest,
-                         ::testing::Values(NumberCardCase{"Em", kEm, "em_card = 0x0012D687",
-                                                          "VRN_LookupCard(2)", "0001234567"},
-                                           NumberCardCase{"Mifare", kMifare,
-                                                          "mifare_card = 1234567",
-                                                          "VRN_LookupCard(1)", "0001234567"},
+                         ::testing::Values(NumberCardCase{"Em", kEm, kEmCardScenario,
+                                                          "VRN_LookupCard(2)", kEmCardNumber},
+                                           NumberCardCase{"Mifare", kMifare, kMifareCardScenario,
+                                                          "VRN_LookupCard(1)", kMifareCardNumber},
                                            NumberCardCase{"EmTopValue", kEm, "em_card = 4294967295",
                                                           "VRN_LookupCard(2)", "4294967295"},
                                            NumberCardCase{"MifareZero", kMifare, "mifare_card = 0",
@@ -180,7 +179,11 @@ TEST_F(TypedReadTest, PhotoPathThatIsNoBitmapFileIsLeftWhereItIs) {
     const std::string link = "hardware\\VORN\\link.bmp";
     std::error_code noLinks;
     std::filesystem::create_symlink(outsideBitmap, workspace.resolve(link), noLinks);
-    if (!noLinks) cases.push_back({link, workspace.resolve(link), false});
+    // A link that the library's own status does not see (wine's, under the
+    // MSVC standard library) cannot be checked afterwards: as if none.
+    if (!noLinks && std::filesystem::is_symlink(workspace.resolve(link))) {
+        cases.push_back({link, workspace.resolve(link), false});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.photoPath);
         writeFile(outsideBitmap, "BM a bitmap written elsewhere by the vendor");
@@ -269,8 +272,8 @@ TEST_F(TypedReadTest, BlankIdentityNumberIsHandedOverButFails) {
     EXPECT_FALSE(readCard(kId));
     ASSERT_EQ(fields.size(), 13u);
     EXPECT_EQ(fields[4], "");
-    EXPECT_EQ(reader2nd().getHeadFileName(), "img\\P.bmp");
-    EXPECT_TRUE(std::filesystem::exists(workspace.resolve("img\\P.bmp")));
+    EXPECT_EQ(reader2nd().getHeadFileName(), photoNameWith(""));
+    EXPECT_TRUE(std::filesystem::exists(workspace.resolve(photoNameWith(""))));
     EXPECT_EQ(events.events.size(), 1u);
     // The success beep, then the failure beep and message.
     EXPECT_EQ(workspace.trace(),

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hardware_vorn/connection/vendor_api.h"
 #include "platform/tooling.h"
 #include "readers/trace_line/trace_line.h"
 
@@ -13,7 +14,8 @@ namespace fs = std::filesystem;
 namespace vorn_test {
 
 namespace {
-constexpr const char* kReaderFile = "ThirdInOne.dll";
+// The file name our reader libraries are built under (readers/).
+constexpr const char* kBuiltReaderFile = "ThirdInOne.dll";
 constexpr const char* kScenarioFile = "scenario.txt";
 constexpr const char* kTraceFile = "trace.log";
 constexpr const char* kConfigFile = "config.ini";
@@ -81,11 +83,11 @@ fs::path DeviceWorkspace::deviceDirectory() const { return root_ / "hardware" / 
 void DeviceWorkspace::installReader(const std::string& variant) {
     fs::path source = binDirectory() / "simulated";
     if (!variant.empty()) source /= variant;
-    fs::copy_file(source / kReaderFile, deviceDirectory() / kReaderFile,
+    fs::copy_file(source / kBuiltReaderFile, deviceDirectory() / vorn::kVendorLibraryName,
                   fs::copy_options::overwrite_existing);
 }
 
-void DeviceWorkspace::removeReader() { fs::remove(deviceDirectory() / kReaderFile); }
+void DeviceWorkspace::removeReader() { fs::remove(deviceDirectory() / vorn::kVendorLibraryName); }
 
 void DeviceWorkspace::writeScenario(const std::string& text) {
     writeFile(deviceDirectory() / kScenarioFile, text);

@@ -8,7 +8,8 @@ const char* const kIdentityScenario =
     "id.nation = 汉\n"
     "id.birth = 19491231\n"
     "id.address = 北京市东城区景山前街4号\n"
-    "id.number = 11010519491231002X\n"
+    "id.number = " VORN_TEST_IDENTITY_NUMBER
+    "\n"
     "id.authority = 北京市公安局东城分局\n"
     "id.validity = 20100101-20300101\n";
 
@@ -26,6 +27,10 @@ std::vector<std::string> identityFieldsUtf8() {
             "",
             "",
             ""};
+}
+
+std::string photoNameWith(const std::string& namePart) {
+    return VORN_TEST_PHOTO_PREFIX + namePart + VORN_TEST_PHOTO_SUFFIX;
 }
 
 }  // namespace vorn_test

@@ -2,6 +2,7 @@
 // name, one table of broken sites (a wrong ThirdInOne.dll, the tracing
 // library, config.ini in another encoding or shape, folders), a garbled
 // config.ini and no reader on any port.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,10 +10,12 @@
 #include <sys/stat.h>
 #endif
 
+#include "hardware_vorn/connection/reader_settings.h"
 #include "host_program_fixture.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
 #include "sample_cards.h"
+#include "vendor/vrn_api.h"
 
 namespace vorn_test {
 namespace {
@@ -44,6 +47,9 @@ std::string shownInHost(const std::filesystem::path& relative = {}) {
     return path.make_preferred().u8string();
 }
 
+const std::string kAllEntriesFound =
+    "all " + std::to_string(vendor::kEntryCount) + " entries found";
+
 class DoctorTest : public HostProgramTest {
   protected:
     DoctorTest() { std::filesystem::create_directories(workspace.imgDirectory()); }
@@ -65,11 +71,11 @@ TEST_F(DoctorTest, GoodSitePassesEveryCheckAndOpensThePort) {
     EXPECT_FALSE(checkWith(report, "device folder", shownInHost("hardware/VORN")).is_null());
     EXPECT_FALSE(checkWith(report, "config.ini", config).is_null());
     EXPECT_FALSE(checkWith(report, "img folder", "writable").is_null());
-    EXPECT_FALSE(checkWith(report, "ThirdInOne.dll", "all 11 entries found").is_null());
+    EXPECT_FALSE(checkWith(report, "ThirdInOne.dll", kAllEntriesFound).is_null());
     EXPECT_FALSE(checkWith(report, "initialisation", "USB port 1 (1001) opened").is_null());
 
     // Every setting in effect, with where it comes from.
-    ASSERT_EQ(report["settings"].size(), 15u);
+    ASSERT_EQ(report["settings"].size(), std::size(vorn::kSettings));
     for (const Json& setting : report["settings"]) {
         if (setting["key"] == "ComBaud") {
             EXPECT_EQ(setting["value"], 9600);
@@ -436,7 +442,7 @@ const SiteCase kBrokenSites[] = {
      kExitOk,
      0,
      {{"real library", "OK", "<device>" + platform::nativePath("\\maker\\ThirdInOne.dll, as "), ""},
-      {"real library", "OK", "loads, all 11 entries found", ""},
+      {"real library", "OK", "loads, " + kAllEntriesFound, ""},
       kOpened}},
     {"TracingInFrontOfTheTracingLibrary",
      [](DeviceWorkspace& site) {
@@ -522,6 +528,29 @@ const SiteCase kBrokenSites[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sites, BrokenSiteTest, ::testing::ValuesIn(kBrokenSites),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The doctor judges the library on its own: for a library without any one
+// entry, it passes the library exactly when the plug-in's initialisation
+// binds it.
+class MissingEntryDoctorTest : public DoctorTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingEntryDoctorTest, PassesTheLibraryExactlyWhenThePluginBindsIt) {
+    workspace.installReader(std::string("without_") + GetParam());
+    last = run({"--json", "doctor"});
+    const Json report = Json::parse(last.out, nullptr, false);
+    const auto passed = [&report](const std::string& check) {
+        const std::vector<Json> lines = checksNamed(report, check);
+        return !lines.empty() && std::all_of(lines.begin(), lines.end(), [](const Json& line) {
+            return line["status"] != "FAIL";
+        });
+    };
+    EXPECT_EQ(passed("ThirdInOne.dll"), passed("initialisation")) << last.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachEntry, MissingEntryDoctorTest,
+                         ::testing::ValuesIn(vendor::kEntryNames),
+                         [](const auto& info) { return std::string(info.param); });
 
 // --- config.ini -------------------------------------------------------------------
 

@@ -12,8 +12,8 @@
 
 namespace vorn_test {
 
-const std::string kEmCard = "em_card = 0x00BC614E\n";
-const std::string kMifareCard = "mifare_card = 305419896\n";
+const std::string kEmCard = kEmCardScenario;
+const std::string kMifareCard = kMifareCardScenario;
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -13,6 +13,7 @@
 
 #include "device_workspace.h"
 #include "recorders.h"
+#include "sample_cards.h"
 
 namespace vorn_test {
 
@@ -29,10 +30,10 @@ constexpr const char* kReadFailedText = "VORN三合一读卡器读卡失败！";
 constexpr const char* kOpenPortFailedText = "VORN三合一读卡器检测失败-打开端口失败";
 constexpr const char* kLoadLibraryFailedText = "加载动态库ThirdInOne.dll失败！";
 
-extern const std::string kEmCard;      // number 0012345678
-extern const std::string kMifareCard;  // number 0305419896
-constexpr const char* kEmNumber = "0012345678";
-constexpr const char* kMifareNumber = "0305419896";
+extern const std::string kEmCard;  // number kEmNumber
+extern const std::string kMifareCard;
+constexpr const char* kEmNumber = kEmCardNumber;
+constexpr const char* kMifareNumber = kMifareCardNumber;
 
 struct RunResult {
     int status;

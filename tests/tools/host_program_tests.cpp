@@ -101,7 +101,7 @@ TEST_F(HostProgramTest, NumberCardReadForPeopleShowsOnlyTheNumber) {
     useCards(kEmCard);
     last = run({"read", "--type", "em"});
     EXPECT_EQ(last.status, kExitOk);
-    EXPECT_EQ(last.out, "read EM card: card read\ncard number: 0012345678\n");
+    EXPECT_EQ(last.out, std::string("read EM card: card read\ncard number: ") + kEmNumber + "\n");
 }
 
 // The reader answers a read for a number card with an identity card when no

@@ -83,9 +83,12 @@ if(PART STREQUAL "cp936")
   expect_in("${out}" "\"detail\":\"${json_root}\"" "doctor --json names the root in UTF-8")
 
   run_program(--root ${root} read --type id)
-  file(STRINGS ${SCENARIO} number_line REGEX "^id\\.number *=")
-  string(REGEX REPLACE "^id\\.number *= *([^ \r]+).*" "\\1" number "${number_line}")
-  if(NOT status EQUAL 0 OR NOT EXISTS ${site}/img/P${number}.bmp)
+  # The photo's name as the plug-in gave it, relative to the host folder.
+  set(photo_name "")
+  if(out MATCHES "\nphoto: ([^\n]*) \\([^()\n]*\\)\r?\n")
+    file(TO_CMAKE_PATH "${CMAKE_MATCH_1}" photo_name)
+  endif()
+  if(NOT status EQUAL 0 OR photo_name STREQUAL "" OR NOT EXISTS ${site}/${photo_name})
     message(FATAL_ERROR "the identity read did not land the photo in img (exit ${status})")
   endif()
 

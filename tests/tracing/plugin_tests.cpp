@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "non_regular_files.h"
+#include "platform/platform.h"
 #include "plugin/expected_texts.h"
 #include "tracing_fixture.h"
 
@@ -48,7 +49,7 @@ void runHostSession(vorn_test::LoadedPlugin& plugin, vorn_test::EventRecorder& e
     EXPECT_EQ(fields[0], platform::utf8ToCp936("张三"));
     EXPECT_EQ(fields[4], kIdentityNumber);
     EXPECT_EQ(plugin.reader2nd().getHeadFileName(), kPhotoName);
-    EXPECT_TRUE(fs::exists(fs::path("img") / "P11010519491231002X.bmp"));
+    EXPECT_TRUE(fs::exists(platform::nativePath(kPhotoName)));
 
     std::string number;
     EXPECT_EQ(plugin.ic().read(number, -1, false, nullptr, nullptr, 0, nullptr), 0);

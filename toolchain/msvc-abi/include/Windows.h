@@ -1,0 +1,4 @@
+// The name that Microsoft's sources spell; wine's header is windows.h.
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,25 @@
+// wine's crtdbg.h plus the report-file names that the UCRT's declares; in a
+// release build (no _DEBUG) the report functions do nothing, as there.
+#pragma once
+
+#include_next <crtdbg.h>
+
+typedef void* _HFILE;
+#ifndef _CRTDBG_MODE_FILE
+#define _CRTDBG_MODE_FILE 0x1
+#define _CRTDBG_MODE_DEBUG 0x2
+#define _CRTDBG_MODE_WNDW 0x4
+#define _CRTDBG_REPORT_MODE (-1)
+#endif
+#ifndef _CRTDBG_FILE_STDOUT
+#define _CRTDBG_INVALID_HFILE ((_HFILE)(intptr_t)-1)
+#define _CRTDBG_HFILE_ERROR ((_HFILE)(intptr_t)-2)
+#define _CRTDBG_FILE_STDOUT ((_HFILE)(intptr_t)-4)
+#define _CRTDBG_FILE_STDERR ((_HFILE)(intptr_t)-5)
+#define _CRTDBG_REPORT_FILE ((_HFILE)(intptr_t)-6)
+#endif
+#ifndef _DEBUG
+#ifndef _CrtSetReportFile
+#define _CrtSetReportFile(t, f) ((_HFILE)0)
+#endif
+#endif
