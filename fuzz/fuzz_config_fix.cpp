@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (pick & 1) {
             scans.push_back({9600, {}});
             scans.push_back({115200, pick & 2 ? std::vector<int>{1001 + (pick >> 4)}
-                                               : std::vector<int>{1 + (pick >> 4)}});
+                                              : std::vector<int>{1 + (pick >> 4)}});
         }
     }
     const auto first = vorn_host::config_fix::suggest(bytes, scans, portName);

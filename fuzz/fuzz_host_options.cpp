@@ -87,9 +87,9 @@ bool sameOptions(const vorn_host::Options& a, const vorn_host::Options& b) {
            a.translate == b.translate && a.translations == b.translations && a.json == b.json &&
            a.version == b.version && a.command == b.command && a.cardType == b.cardType &&
            a.repeat == b.repeat && a.intervalMs == b.intervalMs && a.quiet == b.quiet &&
-           a.watch == b.watch && a.page == b.page && a.fix == b.fix &&
-           a.writeFix == b.writeFix && a.output == b.output && a.block == b.block &&
-           a.data == b.data && a.beepLength == b.beepLength;
+           a.watch == b.watch && a.page == b.page && a.fix == b.fix && a.writeFix == b.writeFix &&
+           a.output == b.output && a.block == b.block && a.data == b.data &&
+           a.beepLength == b.beepLength;
 }
 
 int hexDigit(char c) {
