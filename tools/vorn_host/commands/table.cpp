@@ -8,18 +8,22 @@ const std::vector<CommandEntry>& commandTable() {
     static const std::vector<CommandEntry> table = {
         {"info", "reader type, card types and enabled functions", 0, true, runInfo},
         {"read", "typed read (readCard): number or identity card",
-         kTypeOption | kRepeatOptions | kWatchOption | kQuietOption, true, runRead},
-        {"poll", "IC read of the card number (read with block -1)", kRepeatOptions | kWatchOption,
-         true, runPoll},
+         kTypeOption | kRepeatOptions | kWatchOption | kQuietOption | kPageOption, true, runRead},
+        {"poll", "IC read of the card number (read with block -1)",
+         kRepeatOptions | kWatchOption | kPageOption, true, runPoll},
         {"write", "write one block (up to 16 bytes, zero-filled)", kBlockArguments, true, runWrite},
         {"beep", "beep; length in the host's units (e.g. 300)", kBeepArgument, true, runBeep},
         {"doctor",
          std::string("check the site without a card: folders, settings, ") + kVendorLibrary +
              ", a port",
-         0, false, runDoctor},
+         kFixOptions, false, runDoctor},
         {"ports",
          std::string("try ") + kVendorLibrary + " on every port of the search: which one answers",
          0, false, runPorts},
+        {"bundle",
+         "write one support file: doctor, ports, versions, config.ini, the logs, the folders "
+         "(no card data)",
+         kOutputOption, false, runBundle},
     };
     return table;
 }

@@ -9,4 +9,8 @@ namespace vorn_host {
 // Every check in order, in the root folder; an interrupt ends them.
 DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed);
 
+// --fix (fix.cpp): config.suggested.ini from config.ini and, when the
+// report's initialisation failed, a port scan; with write, put in place.
+ConfigFixSeen fixConfig(const HostOptions& options, const DoctorReport& report, bool write);
+
 }  // namespace vorn_host

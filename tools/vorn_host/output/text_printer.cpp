@@ -75,6 +75,7 @@ class TextPrinter final : public Printer {
             out_ << readTitle(read.command, read.type) << ": no card ("
                  << attemptsText(read.attempts) << ")" << (read.interrupted ? ", interrupted" : "")
                  << "\n";
+            printPage(read);
             return;
         }
         printCard(read);
@@ -137,6 +138,17 @@ class TextPrinter final : public Printer {
         out_ << "doctor: " << failures << (failures == 1 ? " failure, " : " failures, ") << warnings
              << (warnings == 1 ? " warning" : " warnings")
              << (report.interrupted ? ", interrupted" : "") << "\n";
+        if (report.fix) printFix(*report.fix);
+    }
+
+    void bundle(const BundleWritten& bundle) override {
+        for (const std::string& line : bundle.summary) out_ << "  " << line << "\n";
+        if (bundle.written) {
+            out_ << "bundle: written to " << bundle.file << "\n";
+        } else {
+            err_ << kProgram << ": the support file " << bundle.file
+                 << " could not be written: " << bundle.problem << "\n";
+        }
     }
 
     void ports(const PortScan& scan) override {
@@ -168,6 +180,33 @@ class TextPrinter final : public Printer {
     }
 
   private:
+    void printFix(const ConfigFixSeen& fix) {
+        if (!fix.scan.empty()) out_ << "fix: by the port scan: " << fix.scan << "\n";
+        for (const auto& [line, reason] : fix.changes) {
+            out_ << "fix: " << (line == 0 ? std::string("file") : "line " + std::to_string(line))
+                 << ": " << reason << "\n";
+        }
+        if (fix.changes.empty() && fix.problem.empty()) out_ << "fix: nothing to change\n";
+        out_ << fix.diff;
+        if (!fix.suggested.empty())
+            out_ << "fix: suggested copy written to " << fix.suggested << "\n";
+        if (fix.written) {
+            out_ << "fix: " << fix.config << " replaced; the original is kept as " << fix.backup
+                 << "\n";
+        }
+        if (!fix.problem.empty()) err_ << kProgram << ": fix: " << fix.problem << "\n";
+    }
+
+    void printPage(const CardRead& read) {
+        if (read.page.empty()) return;
+        if (read.pageProblem.empty()) {
+            out_ << "page: " << read.page << " (holds personal data)\n";
+        } else {
+            err_ << kProgram << ": the page " << read.page
+                 << " could not be written: " << read.pageProblem << "\n";
+        }
+    }
+
     void printCard(const CardRead& read) {
         out_ << readTitle(read.command, read.type) << ": card read\n";
         if (identityAnsweredNumberRead(read)) {
@@ -185,6 +224,7 @@ class TextPrinter final : public Printer {
             }
         }
         printEvents(observed_.events.size() - std::min(read.events, observed_.events.size()));
+        printPage(read);
     }
 
     void printFields(const std::vector<std::string>& fields) {
