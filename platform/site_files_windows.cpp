@@ -5,25 +5,11 @@
 #include <algorithm>
 
 #include "platform/site_files.h"
+#include "platform/windows_error_text.h"
 
 namespace platform {
 
 namespace {
-
-std::string errorText(DWORD code) {
-    char* text = nullptr;
-    const DWORD length = ::FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string result = length > 0 && text != nullptr ? std::string(text, length) : std::string();
-    if (text != nullptr) ::LocalFree(text);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' ||
-                               result.back() == ' ' || result.back() == '.')) {
-        result.pop_back();
-    }
-    const std::string number = "error " + std::to_string(code);
-    return result.empty() ? number : number + ": " + result;
-}
 
 // 100-ns intervals since 1601 to seconds since 1970.
 std::int64_t unixSeconds(const FILETIME& time) {
@@ -67,7 +53,7 @@ bool writeNewFile(const std::string& path, const std::string& bytes, std::string
     HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        reason = errorText(::GetLastError());
+        reason = systemErrorText(::GetLastError());
         return false;
     }
     std::size_t done = 0;
@@ -87,7 +73,7 @@ bool writeNewFile(const std::string& path, const std::string& bytes, std::string
     ::CloseHandle(file);
     if (error != 0) {
         ::DeleteFileA(path.c_str());
-        reason = errorText(error);
+        reason = systemErrorText(error);
         return false;
     }
     return true;
@@ -96,7 +82,7 @@ bool writeNewFile(const std::string& path, const std::string& bytes, std::string
 bool replaceFile(const std::string& source, const std::string& target, std::string& reason) {
     if (!::MoveFileExA(source.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        reason = errorText(::GetLastError());
+        reason = systemErrorText(::GetLastError());
         return false;
     }
     return true;
