@@ -68,6 +68,12 @@ std::vector<std::string> writtenBack(const vorn_host::Options& o) {
     }
     if ((bits & vorn_host::kWatchOption) != 0) flag("--watch", o.watch);
     if ((bits & vorn_host::kQuietOption) != 0) flag("--quiet", o.quiet);
+    if ((bits & vorn_host::kPageOption) != 0 && !o.page.empty()) value("--page", o.page);
+    if ((bits & vorn_host::kFixOptions) != 0) {
+        flag("--fix", o.fix);
+        flag("--write", o.writeFix);
+    }
+    if ((bits & vorn_host::kOutputOption) != 0 && !o.output.empty()) value("--output", o.output);
     if ((bits & vorn_host::kBlockArguments) != 0) {
         line.push_back(std::to_string(o.block));
         line.push_back(simulated::hexBytes(o.data.data(), o.data.size()));
@@ -81,7 +87,8 @@ bool sameOptions(const vorn_host::Options& a, const vorn_host::Options& b) {
            a.translate == b.translate && a.translations == b.translations && a.json == b.json &&
            a.version == b.version && a.command == b.command && a.cardType == b.cardType &&
            a.repeat == b.repeat && a.intervalMs == b.intervalMs && a.quiet == b.quiet &&
-           a.watch == b.watch && a.block == b.block && a.data == b.data &&
+           a.watch == b.watch && a.page == b.page && a.fix == b.fix && a.writeFix == b.writeFix &&
+           a.output == b.output && a.block == b.block && a.data == b.data &&
            a.beepLength == b.beepLength;
 }
 

@@ -1,6 +1,7 @@
-// vorn-host read and poll: the tries, --repeat and --watch around them, and
-// why an identity card's photo is not in place.
+// vorn-host read and poll: the tries, --repeat and --watch around them,
+// why an identity card's photo is not in place, and the card's page.
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 #include "hardware_vorn/reading/card_records.h"
@@ -8,8 +9,11 @@
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/card_page/card_page.h"
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/host/site.h"
+#include "tools/vorn_host/html/html.h"
+#include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
@@ -91,6 +95,46 @@ void describePhoto(ItfCardReader2nd* reader, const std::string& number, CardRead
     read.photoExists = read.photoProblem.empty();
 }
 
+// A watched page reloads itself this often, so a counter can leave it open.
+constexpr int kWatchedPageRefreshSeconds = 2;
+
+// The photo that this read moved into place, decoded for the page.
+void addPhoto(Session& s, const CardRead& read, card_page::CardView& view) {
+    auto* reader = dynamic_cast<ItfCardReader2nd*>(s.device);
+    if (read.photoExists && reader != nullptr) {
+        const auto bitmap =
+            platform::regularFileContent(absoluteHostPath(reader->getHeadFileName()));
+        view.photo = bitmap ? card_page::photoFromBitmap(*bitmap) : std::nullopt;
+        if (!view.photo) view.photoProblem = read.photo + ": no bitmap that can be shown";
+    } else {
+        view.photoProblem = read.photoProblem.empty() ? "no photo" : read.photoProblem;
+    }
+}
+
+// --page: the card as read, or the reader without a card, written only when
+// asked, since it holds personal data.
+void writePage(Session& s, CardRead& read, const std::string& status, int refreshSeconds = 0) {
+    if (s.options.page.empty()) return;
+    card_page::CardView view;
+    view.time = localTimeNow();
+    view.port = portName(s.device->openPort);
+    view.status = status;
+    view.refreshSeconds = refreshSeconds;
+    if (read.ok) {
+        const auto names = s.device->getSupportedCardType();
+        const auto type = static_cast<HW_CARD_TYPE>(read.identityCard ? HW_CARD_ID_2ND : read.type);
+        const auto name = names.find(type);
+        if (name != names.end()) view.cardName = platform::cp936ToUtf8(name->second);
+        view.number = read.number;
+        view.face = read.identityCard ? card_page::Face::Identity : card_page::Face::NumberCard;
+        view.fields = read.fields;
+        if (read.identityCard) addPhoto(s, read, view);
+    }
+    read.page = platform::systemToUtf8(s.options.page);
+    std::string reason;
+    if (!html::writePage(s.options.page, card_page::page(view), reason)) read.pageProblem = reason;
+}
+
 // One try of the command; the observations start afresh for each try.
 using Attempt = std::function<CardRead()>;
 
@@ -147,6 +191,10 @@ ExitCode tryRepeatedly(Session& s, const Attempt& attempt) {
     }
     read.attempts = count;
     read.interrupted = platform::interruptRequested();
+    writePage(s, read,
+              read.ok ? "card read"
+                      : "no card after " + std::to_string(read.attempts) +
+                            (read.attempts == 1 ? " try" : " tries"));
     s.output.cardRead(read);
     if (read.interrupted) return ExitCode::Interrupted;
     return read.ok ? ExitCode::Ok : ExitCode::NoCard;
@@ -158,21 +206,31 @@ ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, i
     CardRead present;
     int cards = 0;
     int count = 0;
+    const std::string since = localTimeNow();
+    writePage(s, present, "no card; watching since " + since, kWatchedPageRefreshSeconds);
     while (!platform::interruptRequested()) {
         if (count > 0) pause(s.options.intervalMs);
         if (platform::interruptRequested()) break;
         ++count;
         CardRead read = observedTry(s, attempt);
         if (read.ok && present.ok && read.number == present.number) continue;
-        if (present.ok) s.output.cardLeft(present);
+        if (present.ok) {
+            s.output.cardLeft(present);
+            CardRead none;
+            writePage(s, none, "card " + present.number + " taken away",
+                      kWatchedPageRefreshSeconds);
+        }
         present = read;
         if (read.ok) {
             read.attempts = count;
+            writePage(s, read, "card on the reader", kWatchedPageRefreshSeconds);
             s.output.cardArrived(read);
             ++cards;
         }
         s.observed.events.clear();  // shown with their card; a watch may run for days
     }
+    CardRead last = present;
+    writePage(s, last, "watch ended");
     s.output.watchEnded(command, type, cards, true);
     return ExitCode::Interrupted;
 }

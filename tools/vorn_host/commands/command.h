@@ -42,7 +42,10 @@ enum CommandOption : unsigned {
     kQuietOption = 1u << 3,     // --quiet
     kBlockArguments = 1u << 4,  // <block> <hex data>
     kBeepArgument = 1u << 5,    // <length>
-    kBaudOption = 1u << 6,      // --baud N|all
+    kPageOption = 1u << 6,      // --page FILE.html
+    kFixOptions = 1u << 7,      // --fix, --write
+    kOutputOption = 1u << 8,    // --output FILE
+    kBaudOption = 1u << 9,      // --baud N|all
 };
 
 struct CommandEntry {
@@ -66,6 +69,7 @@ ExitCode runWrite(Session& session);    // write.cpp
 ExitCode runBeep(Session& session);     // beep.cpp
 ExitCode runDoctor(Session& session);   // doctor.cpp
 ExitCode runPorts(Session& session);    // ports.cpp
+ExitCode runBundle(Session& session);   // bundle.cpp
 ExitCode runVersion(Session& session);  // version.cpp: --version, not a row of the table
 
 }  // namespace vorn_host

@@ -1,77 +1,19 @@
 // vorn-host ports: the site's vendor library asked on every port of the
-// reader's search, in its order, at the configured baud; each port that
-// answers is closed again at once.
+// reader's search, in its order, at the configured baud (or the bauds of
+// --baud); each port that answers is closed again at once, and shown as it
+// has answered.
 #include <iterator>
 
-#include "hardware_vorn/connection/port_discovery.h"
 #include "hardware_vorn/connection/reader_settings.h"
-#include "platform/console.h"
-#include "platform/library_probe.h"
-#include "platform/platform.h"
-#include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/host/site.h"
-#include "tools/vorn_host/translations/translation.h"
-#include "vendor/vrn_api.h"
+#include "tools/vorn_host/host/vendor_scan.h"
 
 namespace vorn_host {
 
 namespace {
 
 constexpr const char* kCommand = "ports";
-
-// The ports in the order the reader's search tries them: every USB port,
-// then every COM port (the search itself starts COM at ComPort).
-std::vector<int> searchOrder() {
-    std::vector<int> ports;
-    for (int p = vorn::kFirstUsbPort; p <= vorn::kLastUsbPort; ++p) ports.push_back(p);
-    for (int p = vorn::kFirstComPort; p <= vorn::kLastComPort; ++p) ports.push_back(p);
-    return ports;
-}
-
-// The bauds of --baud all: the serial rates a reader of this kind is set
-// to; the maker's library takes any number, so this is where to add one.
-constexpr int kReaderBauds[] = {9600, 19200, 38400, 57600, 115200};
-
-// The library bound for the scan: VRN_Init and VRN_Close only.
-class ScanLibrary {
-  public:
-    explicit ScanLibrary(const std::string& path) : probe_(platform::probeLibrary(path)) {
-        if (probe_.handle == nullptr) return;
-        init_ = reinterpret_cast<VRN_Init_t>(
-            platform::findEntry(probe_.handle, vendor::entryName(vendor::Entry::VRN_Init)));
-        close_ = reinterpret_cast<VRN_Close_t>(
-            platform::findEntry(probe_.handle, vendor::entryName(vendor::Entry::VRN_Close)));
-    }
-    ~ScanLibrary() {
-        if (probe_.handle != nullptr) platform::releaseLibrary(probe_.handle);
-    }
-    ScanLibrary(const ScanLibrary&) = delete;
-    ScanLibrary& operator=(const ScanLibrary&) = delete;
-
-    // Empty when both entries are there, else why the scan cannot run, in
-    // UTF-8.
-    std::string problem(const std::string& path) const {
-        const std::string shown = platform::systemToUtf8(path);
-        if (probe_.handle == nullptr) {
-            return tr("cannot load {1}: {2}", {shown, platform::systemToUtf8(probe_.reason)});
-        }
-        if (init_ == nullptr || close_ == nullptr) {
-            return tr("{1} lacks {2}", {shown, init_ == nullptr ? "VRN_Init" : "VRN_Close"});
-        }
-        return {};
-    }
-    bool answers(int port, int baud) const {
-        if (init_(port, baud) == 0) return false;
-        close_(port);
-        return true;
-    }
-
-  private:
-    platform::LibraryProbe probe_;
-    VRN_Init_t init_ = nullptr;
-    VRN_Close_t close_ = nullptr;
-};
 
 }  // namespace
 
@@ -83,34 +25,25 @@ ExitCode runPorts(Session& s) {
     }
     const std::string path = absoluteHostPath(vendorLibraryPath(s.options.folder));
     PortScan scan;
-    scan.library = platform::systemToUtf8(path);
+    std::vector<std::int32_t> bauds;
     if (s.options.baud == "all") {
-        scan.bauds.assign(std::begin(kReaderBauds), std::end(kReaderBauds));
+        bauds.assign(std::begin(kReaderBauds), std::end(kReaderBauds));
         scan.baudSource = "--baud all";
     } else if (!s.options.baud.empty()) {
-        scan.bauds = {std::stoi(s.options.baud)};
+        bauds = {std::stoi(s.options.baud)};
         scan.baudSource = "--baud";
     } else {
         // Read as the reader reads it, so the scan asks at the same baud.
-        scan.bauds = {static_cast<std::int32_t>(
+        bauds = {static_cast<std::int32_t>(
             vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)))};
         scan.baudSource = "ComBaud";
     }
-    scan.baud = scan.bauds.front();
-    const ScanLibrary library(path);
-    if (std::string problem = library.problem(path); !problem.empty()) {
+    const ScanProgress progress{[&s](const PortScan& started) { s.output.portsStarted(started); },
+                                [&s](const PortTried& port) { s.output.portTried(port); }};
+    if (std::string problem = scanPorts(path, bauds, scan, progress); !problem.empty()) {
         s.output.failure(kCommand, problem);
         return ExitCode::InitFailed;
     }
-    s.output.portsStarted(scan);
-    for (int baud : scan.bauds) {
-        for (int port : searchOrder()) {
-            if (platform::interruptRequested()) break;
-            scan.ports.push_back({port, library.answers(port, baud), baud});
-            s.output.portTried(scan.ports.back());
-        }
-    }
-    scan.interrupted = platform::interruptRequested();
     s.output.ports(scan);
     if (scan.interrupted) return ExitCode::Interrupted;
     return scan.answered().empty() ? ExitCode::InitFailed : ExitCode::Ok;

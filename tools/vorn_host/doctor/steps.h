@@ -14,4 +14,8 @@ using LineShown = std::function<void(const DoctorLine& line)>;
 DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed,
                              const LineShown& shown);
 
+// --fix (fix.cpp): config.suggested.ini from config.ini and, when the
+// report's initialisation failed, a port scan; with write, put in place.
+ConfigFixSeen fixConfig(const HostOptions& options, const DoctorReport& report, bool write);
+
 }  // namespace vorn_host

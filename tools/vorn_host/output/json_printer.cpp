@@ -40,6 +40,10 @@ Json cardJson(const CardRead& read) {
     object["photo_exists"] = read.photoExists;
     object["photo_problem"] = read.photoProblem;
     object["events"] = read.events;
+    if (!read.page.empty()) {
+        object["page"] = read.page;
+        object["page_problem"] = read.pageProblem;
+    }
     return object;
 }
 
@@ -69,6 +73,24 @@ Json settingJson(const SettingSeen& s) {
     setting["source"] = s.source;
     setting["text"] = s.text;
     return setting;
+}
+
+Json fixJson(const ConfigFixSeen& fix) {
+    Json object;
+    object["config"] = fix.config;
+    object["suggested"] = fix.suggested;
+    Json changes = Json::array();
+    for (const auto& [line, reason] : fix.changes) {
+        changes.push_back({{"line", line}, {"reason", reason}});
+    }
+    object["changes"] = changes;
+    object["diff"] = fix.diff;
+    object["scan"] = fix.scan;
+    object["write"] = fix.writeAsked;
+    object["written"] = fix.written;
+    object["backup"] = fix.backup;
+    object["problem"] = fix.problem;
+    return object;
 }
 
 class JsonPrinter final : public Printer {
@@ -173,6 +195,7 @@ class JsonPrinter final : public Printer {
         Json settings = Json::array();
         for (const SettingSeen& s : report.settings) settings.push_back(settingJson(s));
         object["settings"] = settings;
+        if (report.fix) object["fix"] = fixJson(*report.fix);
         printReply(object, report.interrupted);
     }
 
@@ -183,6 +206,16 @@ class JsonPrinter final : public Printer {
         object["command"] = "ports";
         object.update(portJson(p));
         printJson(object);
+    }
+
+    void bundle(const BundleWritten& bundle) override {
+        Json object;
+        object["command"] = "bundle";
+        object["ok"] = bundle.written;
+        object["file"] = bundle.file;
+        object["summary"] = bundle.summary;
+        if (!bundle.written) object["error"] = bundle.problem;
+        printReply(object);
     }
 
     void ports(const PortScan& scan) override {

@@ -46,6 +46,7 @@ class Printer {
     virtual void portTried(const PortTried& port) = 0;
     virtual void ports(const PortScan& scan) = 0;
     virtual void versions(const Versions& versions) = 0;
+    virtual void bundle(const BundleWritten& bundle) = 0;
     // The reader could not be brought up for the command, or the run was
     // interrupted before the command.
     virtual void failure(const std::string& command, const std::string& reason,

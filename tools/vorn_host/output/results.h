@@ -42,6 +42,8 @@ struct CardRead {
     std::string photoProblem;  // why the photo is not where it should be; empty when it is
     std::size_t events = 0;    // read events of this read
     bool interrupted = false;
+    std::string page;         // --page: the page written; empty when not asked
+    std::string pageProblem;  // why it could not be written; empty when it was
 };
 
 struct DeviceInfo {
@@ -88,15 +90,37 @@ struct SettingSeen {
     std::string text;     // as written in the file; empty with the default
 };
 
+// doctor --fix: the suggested copy of config.ini and what became of it.
+struct ConfigFixSeen {
+    std::string config;     // config.ini
+    std::string suggested;  // config.suggested.ini; empty when none was written
+    std::vector<std::pair<std::size_t, std::string>> changes;  // line (0: the file), reason
+    std::string diff;                                          // unified
+    std::string scan;  // the port scan it went by; empty when none was made
+    bool writeAsked = false;
+    bool written = false;  // the copy is in config.ini's place
+    std::string backup;    // where the original was kept
+    std::string problem;   // why nothing (more) was written; empty when all was
+};
+
 struct DoctorReport {
     std::vector<DoctorLine> lines;
     std::vector<SettingSeen> settings;
+    std::optional<ConfigFixSeen> fix;  // with --fix
     bool interrupted = false;
     int count(Verdict verdict) const {
         int n = 0;
         for (const DoctorLine& line : lines) n += line.verdict == verdict ? 1 : 0;
         return n;
     }
+};
+
+// vorn-host bundle: the support file written.
+struct BundleWritten {
+    std::string file;
+    bool written = false;
+    std::string problem;  // why it was not written
+    std::vector<std::string> summary;
 };
 
 // vorn-host ports: each port tried, in the order tried.

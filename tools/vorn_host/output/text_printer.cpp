@@ -76,6 +76,7 @@ class TextPrinter final : public Printer {
             out_ << tr("{1}: no card ({2})",
                        {readTitle(read.command, read.type), attemptsText(read.attempts)})
                  << (read.interrupted ? tr(", interrupted") : "") << "\n";
+            printPage(read);
             return;
         }
         printCard(read);
@@ -150,6 +151,19 @@ class TextPrinter final : public Printer {
             warnings == 1 ? tr("1 warning") : tr("{1} warnings", {std::to_string(warnings)});
         out_ << tr("doctor: {1}, {2}", {failed, warned})
              << (report.interrupted ? tr(", interrupted") : "") << std::endl;
+        if (report.fix) printFix(*report.fix);
+    }
+
+    void bundle(const BundleWritten& bundle) override {
+        for (const std::string& line : bundle.summary) out_ << "  " << line << "\n";
+        if (bundle.written) {
+            out_ << tr("bundle: written to {1}", {bundle.file}) << "\n";
+        } else {
+            err_ << kProgram << ": "
+                 << tr("the support file {1} could not be written: {2}",
+                       {bundle.file, bundle.problem})
+                 << "\n";
+        }
     }
 
     void portsStarted(const PortScan& scan) override {
@@ -200,6 +214,37 @@ class TextPrinter final : public Printer {
                              : portName(p.port);
     }
 
+    void printFix(const ConfigFixSeen& fix) {
+        if (!fix.scan.empty()) out_ << tr("fix: by the port scan: {1}", {fix.scan}) << "\n";
+        for (const auto& [line, reason] : fix.changes) {
+            out_ << (line == 0 ? tr("fix: file: {1}", {reason})
+                               : tr("fix: line {1}: {2}", {std::to_string(line), reason}))
+                 << "\n";
+        }
+        if (fix.changes.empty() && fix.problem.empty())
+            out_ << tr("fix: nothing to change") << "\n";
+        out_ << fix.diff;
+        if (!fix.suggested.empty()) {
+            out_ << tr("fix: suggested copy written to {1}", {fix.suggested}) << "\n";
+        }
+        if (fix.written) {
+            out_ << tr("fix: {1} replaced; the original is kept as {2}", {fix.config, fix.backup})
+                 << "\n";
+        }
+        if (!fix.problem.empty()) err_ << kProgram << ": " << tr("fix: {1}", {fix.problem}) << "\n";
+    }
+
+    void printPage(const CardRead& read) {
+        if (read.page.empty()) return;
+        if (read.pageProblem.empty()) {
+            out_ << tr("page: {1} (holds personal data)", {read.page}) << "\n";
+        } else {
+            err_ << kProgram << ": "
+                 << tr("the page {1} could not be written: {2}", {read.page, read.pageProblem})
+                 << "\n";
+        }
+    }
+
     void printCard(const CardRead& read) {
         out_ << tr("{1}: card read", {readTitle(read.command, read.type)}) << "\n";
         if (identityAnsweredNumberRead(read)) {
@@ -216,6 +261,7 @@ class TextPrinter final : public Printer {
             out_ << tr("photo: {1} ({2})", {read.photo, state}) << "\n";
         }
         printEvents(observed_.events.size() - std::min(read.events, observed_.events.size()));
+        printPage(read);
     }
 
     void printFields(const std::vector<std::string>& fields) {

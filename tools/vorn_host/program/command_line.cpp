@@ -109,6 +109,24 @@ void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
     if (bits & kQuietOption) {
         command.add_flag("--quiet", o.quiet, tr("ask the reader not to show messages"));
     }
+    if (bits & kPageOption) {
+        command
+            .add_option("--page", o.page,
+                        "also write the card as read to this page (it holds personal data)")
+            ->type_name("FILE.html");
+    }
+    if (bits & kFixOptions) {
+        CLI::Option* fix = command.add_flag(
+            "--fix", o.fix, "write config.suggested.ini beside config.ini and show the difference");
+        command
+            .add_flag("--write", o.writeFix,
+                      "with --fix: keep config.ini.bak, put the copy in place")
+            ->needs(fix);
+    }
+    if (bits & kOutputOption) {
+        command.add_option("--output", o.output, "the file (default: vorn-support-<time>.html)")
+            ->type_name("FILE");
+    }
     if (bits & kBlockArguments) {
         command
             .add_option("block", o.block, tr("block number 0..{1}", {std::to_string(kLastBlock)}))

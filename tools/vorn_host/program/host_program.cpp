@@ -103,7 +103,12 @@ int runHostProgram(const std::vector<std::string>& words, const Streams& streams
     chooseLanguage(args, streams.userLanguage);
     const ParsedCommandLine parsed = parseCommandLine(args);
     if (!parsed.error.empty()) return usageError(streams.err, parsed.error);
-    const Options& options = parsed.options;
+    Options options = parsed.options;
+    // Files that the run writes are named from the folder it started in,
+    // as --translations is; the commands work in the root folder.
+    for (std::string* path : {&options.page, &options.output}) {
+        if (!path->empty()) *path = platform::absolutePath(*path);
+    }
     if (options.help) {
         streams.out << parsed.help;
         return toStatus(ExitCode::Ok);

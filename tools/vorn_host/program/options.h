@@ -28,6 +28,12 @@ struct Options : HostOptions {
     int intervalMs = 1000;
     bool quiet = false;
     bool watch = false;
+    std::string page;  // --page: the card as read, as a page (personal data)
+    // doctor
+    bool fix = false;       // --fix: config.suggested.ini beside config.ini
+    bool writeFix = false;  // --write: the copy in config.ini's place
+    // bundle
+    std::string output;  // --output: the support file; empty: named after the time
     // write
     int block = 0;
     std::vector<std::uint8_t> data;  // one whole block

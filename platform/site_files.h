@@ -1,0 +1,37 @@
+// File calls of vorn-host's site kit: listing a folder, writing a file that
+// must not exist yet (a backup), and putting a file in place in one step.
+// Paths in this platform's form. One implementation file per platform
+// (site_files_posix.cpp, site_files_windows.cpp).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct FolderEntry {
+    std::string name;  // the system's form
+    bool folder = false;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // seconds since 1970-01-01 UTC
+};
+
+// The entries of a folder, without "." and "..", sorted by name; nullopt
+// when it cannot be listed.
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& path);
+
+// Creates the file, failing when anything is at path already, writes the
+// bytes and flushes them to the disk. After a failure nothing of it is left.
+// reason: the system's text for the failure, in the system's form.
+bool writeNewFile(const std::string& path, const std::string& bytes, std::string& reason);
+
+// Moves source over target in one step: a crash leaves target either as it
+// was or as source, and the target's old bytes are never partly replaced.
+bool replaceFile(const std::string& source, const std::string& target, std::string& reason);
+
+// Removes a file; false when it cannot (also when it is missing).
+bool removeFile(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// Windows: FindFirstFile, CreateFile with CREATE_NEW, FlushFileBuffers, and
+// MoveFileEx with MOVEFILE_REPLACE_EXISTING, which replaces in one step.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/site_files.h"
+#include "platform/windows_error_text.h"
+
+namespace platform {
+
+namespace {
+
+// 100-ns intervals since 1601 to seconds since 1970.
+std::int64_t unixSeconds(const FILETIME& time) {
+    const std::uint64_t ticks =
+        static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    constexpr std::uint64_t kTicksPerSecond = 10000000;
+    constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600;
+    return static_cast<std::int64_t>(ticks / kTicksPerSecond) - kSecondsFrom1601To1970;
+}
+
+}  // namespace
+
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& path) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) {
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND) return std::vector<FolderEntry>{};
+        return std::nullopt;
+    }
+    std::vector<FolderEntry> entries;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        FolderEntry found;
+        found.name = name;
+        found.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        found.size =
+            found.folder
+                ? 0
+                : (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+        found.modified = unixSeconds(data.ftLastWriteTime);
+        entries.push_back(found);
+    } while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+bool writeNewFile(const std::string& path, const std::string& bytes, std::string& reason) {
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = systemErrorText(::GetLastError());
+        return false;
+    }
+    std::size_t done = 0;
+    DWORD error = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+            error = ::GetLastError();
+            if (error == 0) error = ERROR_DISK_FULL;
+            break;
+        }
+        done += written;
+    }
+    if (error == 0 && !::FlushFileBuffers(file)) error = ::GetLastError();
+    ::CloseHandle(file);
+    if (error != 0) {
+        ::DeleteFileA(path.c_str());
+        reason = systemErrorText(error);
+        return false;
+    }
+    return true;
+}
+
+bool replaceFile(const std::string& source, const std::string& target, std::string& reason) {
+    if (!::MoveFileExA(source.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        reason = systemErrorText(::GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool removeFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+
+}  // namespace platform

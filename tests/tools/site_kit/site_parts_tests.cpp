@@ -1,0 +1,69 @@
+// The support page's parts from the site: its files byte for byte, shown in
+// UTF-8, what is missing said, and the system's facts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/tooling.h"
+#include "tools/vorn_host/bundle/site_parts.h"
+
+namespace {
+
+namespace bundle = vorn_host::bundle;
+
+TEST(SiteParts, CarriesTheSiteFilesAndSaysWhatIsMissing) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("vorn-site-parts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(root);
+    const std::filesystem::path device = root / "hardware" / "VORN";
+    std::filesystem::create_directories(device);
+    const std::string config = platform::utf8ToCp936("; 读卡器\r\n[Config]\r\nComPort=3\r\n");
+    std::ofstream(device / "config.ini", std::ios::binary) << config;
+    std::string log = "photo-moved name=img\\P11010519491231002X.bmp\n";
+    for (int i = 1; i <= 400; ++i) log += "line " + std::to_string(i) + "\n";
+    std::ofstream(device / "vorn.log", std::ios::binary) << log;
+    std::ofstream(device / "ThirdInOne.dll", std::ios::binary) << "MZ";
+    std::ofstream(root / "host.exe", std::ios::binary) << "MZ";
+    std::ofstream(root / "readme.txt", std::ios::binary) << "";
+
+    const auto parts =
+        bundle::siteParts({root.string(), device.string(), (device / "config.ini").string()});
+    ASSERT_EQ(parts.size(), 6u);
+    EXPECT_EQ(parts[0].fileName, "config.ini");
+    EXPECT_EQ(parts[0].bytes, config);
+    EXPECT_EQ(parts[0].text, "; 读卡器\r\n[Config]\r\nComPort=3\r\n");
+    EXPECT_EQ(parts[1].fileName, "vorn.log");
+    EXPECT_EQ(parts[1].bytes, "photo-moved name=img\\P#.bmp\n" + log.substr(log.find("line 1\n")));
+    EXPECT_EQ(parts[1].text.find("line 100\n"), std::string::npos);
+    EXPECT_NE(parts[1].text.find("line 101\n"), std::string::npos);
+    EXPECT_NE(parts[1].text.find("line 400\n"), std::string::npos);
+    EXPECT_FALSE(parts[2].bytes);  // vorn.old.log
+    EXPECT_EQ(parts[2].text, "not there");
+    EXPECT_NE(parts[3].text.find("host.exe"), std::string::npos);
+    EXPECT_EQ(parts[3].text.find("readme.txt"), std::string::npos);
+    EXPECT_NE(parts[4].text.find("ThirdInOne.dll  2  "), std::string::npos);
+    EXPECT_NE(parts[4].text.find("vorn.log"), std::string::npos);
+    // The system's code page, as the platform knows it, is among the facts.
+    const std::string code = std::to_string(platform::systemCodePage());
+    EXPECT_TRUE(parts[5].text.find("ANSI code page: " + code) != std::string::npos ||
+                parts[5].text.find("character set: ") != std::string::npos)
+        << parts[5].text;
+    std::filesystem::remove_all(root);
+}
+
+TEST(SiteParts, LastLines) {
+    const std::vector<std::tuple<std::string, std::size_t, std::string>> cases = {
+        {"", 3, ""},
+        {"a\nb\nc\n", 2, "b\nc\n"},
+        {"a\nb\nc", 2, "b\nc"},
+        {"a\nb\n", 5, "a\nb\n"},
+        {"a\n\n\nb\n", 2, "\nb\n"},
+    };
+    for (const auto& [text, count, last] : cases) {
+        EXPECT_EQ(bundle::lastLines(text, count), last) << text;
+    }
+}
+
+}  // namespace

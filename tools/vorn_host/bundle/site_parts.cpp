@@ -1,0 +1,80 @@
+#include "tools/vorn_host/bundle/site_parts.h"
+
+#include <optional>
+
+#include "hardware_vorn/diagnostics/plugin_log.h"
+#include "platform/platform.h"
+#include "platform/system_info.h"
+#include "platform/tooling.h"
+
+namespace vorn_host::bundle {
+
+namespace {
+
+// Enough of a log to read on the page; the link carries all of it.
+constexpr std::size_t kLogLinesShown = 300;
+
+std::string shownPath(const std::string& systemPath) { return platform::systemToUtf8(systemPath); }
+
+// A file of the site: its bytes for the link, its text (code page 936, as
+// the plug-in writes it) shown in UTF-8. A log's long numbers are masked in
+// both: an older plug-in's log named the photo, which carries the number.
+Part filePart(const std::string& name, const std::string& path, std::size_t linesShown,
+              bool masked) {
+    Part part;
+    part.title = name + " (" + shownPath(path) + ")";
+    const std::optional<std::string> bytes = platform::regularFileContent(path);
+    if (!bytes) {
+        part.text = platform::pathKind(path) == platform::PathKind::Missing
+                        ? "not there"
+                        : "there, but no regular file that can be read";
+        return part;
+    }
+    part.fileName = name;
+    part.bytes = masked ? maskNumbers(*bytes) : *bytes;
+    const std::string text = platform::cp936ToUtf8(*part.bytes);
+    if (linesShown == 0) {
+        part.text = text;
+    } else {
+        part.text = lastLines(text, linesShown);
+        if (part.text.size() < text.size()) {
+            part.text = "(the last " + std::to_string(linesShown) +
+                        " lines; the link saves the whole file)\n" + part.text;
+        }
+    }
+    return part;
+}
+
+}  // namespace
+
+std::string lastLines(const std::string& text, std::size_t count) {
+    std::size_t start = text.size();
+    // A final line end closes the last line; it starts no line of its own.
+    if (start > 0 && text[start - 1] == '\n') --start;
+    for (std::size_t lines = 0; start > 0; --start) {
+        if (text[start - 1] == '\n' && ++lines == count) break;
+    }
+    return text.substr(start);
+}
+
+std::vector<Part> siteParts(const SitePaths& paths) {
+    std::vector<Part> parts;
+    parts.push_back(filePart("config.ini", paths.configFile, 0, false));
+    for (const char* log : {vorn::log::kFileName, vorn::log::kPreviousFileName}) {
+        Part part =
+            filePart(log, platform::joinPath(paths.deviceFolder, log), kLogLinesShown, true);
+        if (part.bytes)
+            part.text = "(numbers of eight digits or more are shown as #)\n" + part.text;
+        parts.push_back(std::move(part));
+    }
+    parts.push_back({"modules of the host folder (" + shownPath(paths.root) + ")",
+                     listing(paths.root, isModuleName), "", std::nullopt});
+    parts.push_back({"device folder (" + shownPath(paths.deviceFolder) + ")",
+                     listing(paths.deviceFolder), "", std::nullopt});
+    std::string facts;
+    for (const auto& [name, value] : platform::systemFacts()) facts += name + ": " + value + "\n";
+    parts.push_back({"system", facts, "", std::nullopt});
+    return parts;
+}
+
+}  // namespace vorn_host::bundle

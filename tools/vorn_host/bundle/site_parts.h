@@ -1,0 +1,28 @@
+// The parts of the support page that come from the site's files and the
+// system, read without the plug-in, so that they are there when the reader
+// cannot be brought up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/vorn_host/bundle/bundle.h"
+
+namespace vorn_host::bundle {
+
+struct SitePaths {
+    std::string root;          // the host folder, in the system's form
+    std::string deviceFolder;  // hardware\<folder>\, in the system's form
+    std::string configFile;    // config.ini, in the system's form
+};
+
+// config.ini byte for byte; vorn.log and vorn.old.log byte for byte, the
+// last lines shown; the modules of the host folder and the device folder's
+// files; the system's version, code pages and language. A file that is not
+// there is a part that says so.
+std::vector<Part> siteParts(const SitePaths& paths);
+
+// The last lines of a text, at most count of them.
+std::string lastLines(const std::string& text, std::size_t count);
+
+}  // namespace vorn_host::bundle

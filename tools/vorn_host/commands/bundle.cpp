@@ -1,0 +1,159 @@
+// vorn-host bundle: one support file with what a site is asked for: the
+// doctor's report (text and JSON), the versions, a port scan, config.ini and
+// the plug-in's logs byte for byte, the modules and folders, the system. It
+// needs no reader brought up, and it carries no card data: no command here
+// reads a card, and img\ is never listed.
+#include <ctime>
+#include <sstream>
+
+#include "hardware_vorn/connection/reader_settings.h"
+#include "platform/module_version.h"
+#include "platform/system_info.h"
+#include "platform/tooling.h"
+#include "readers/tracing/settings.h"
+#include "tools/vorn_host/bundle/site_parts.h"
+#include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/doctor/steps.h"
+#include "tools/vorn_host/host/plugin_module.h"
+#include "tools/vorn_host/host/vendor_scan.h"
+#include "tools/vorn_host/html/html.h"
+#include "tools/vorn_host/module_file/module_imports.h"
+#include "tools/vorn_host/module_file/module_kind.h"
+#include "tools/vorn_host/output/labels.h"
+
+namespace vorn_host {
+
+namespace {
+
+using bundle::Part;
+
+// A report as both printers write it.
+struct Printed {
+    std::ostringstream text;
+    std::ostringstream json;
+};
+
+template <typename Print>
+void printBoth(const Observations& observed, Printed& printed, const Print& print) {
+    std::ostringstream errors;
+    print(*makeTextPrinter(printed.text, printed.text, observed));
+    print(*makeJsonPrinter(printed.json, errors, observed));
+}
+
+void addPrinted(std::vector<Part>& parts, const std::string& title, const std::string& name,
+                const Printed& printed) {
+    parts.push_back(
+        {title, printed.text.str(), name + ".txt", printed.text.str(), "text/plain;charset=utf-8"});
+    parts.push_back({title + " (JSON)", printed.json.str(), name + ".json", printed.json.str(),
+                     "application/json"});
+}
+
+// What a module is, its version and what it imports.
+std::string describeFile(const std::string& path) {
+    const std::string shown = platform::systemToUtf8(path);
+    const auto bytes = platform::regularFileContent(path);
+    if (!bytes) return shown + ": not there\n";
+    std::string text =
+        shown + ": " + std::to_string(bytes->size()) + " bytes, " +
+        module_file::describeModule(
+            module_file::moduleKindOf(bytes->substr(0, module_file::kModuleHeaderBytes))) +
+        "\n  version: " + platform::moduleVersion(path).value_or("unknown") + "\n  imports:";
+    const auto imports = module_file::moduleImports(*bytes);
+    if (!imports) return text + " (cannot be read)\n";
+    for (const std::string& library : imports->libraries) text += " " + library;
+    return text + "\n";
+}
+
+std::string countsLine(const DoctorReport& report) {
+    const int failures = report.count(Verdict::Fail);
+    const int warnings = report.count(Verdict::Warn);
+    return "doctor: " + std::to_string(failures) + (failures == 1 ? " failure, " : " failures, ") +
+           std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+}
+
+}  // namespace
+
+ExitCode runBundle(Session& s) {
+    BundleWritten written;
+    std::string file = s.options.output;
+    if (file.empty()) {
+        const platform::LocalTime t = platform::localTime();
+        file = platform::absolutePath(
+            bundle::fileName(t.year, t.month, t.day, t.hour, t.minute, t.second));
+    }
+    written.file = platform::systemToUtf8(file);
+    bundle::Bundle b;
+    b.created = localTimeNow();
+
+    Printed version;
+    printBoth(s.observed, version, [&](Printer& printer) {
+        Session session{nullptr, s.options, printer, s.observed, false};
+        runVersion(session);
+    });
+    b.summary.push_back(version.text.str().substr(0, version.text.str().find('\n')));
+
+    const DoctorReport report = runDoctorChecks(s.options, s.observed, [](const DoctorLine&) {});
+    Printed doctor;
+    printBoth(s.observed, doctor, [&](Printer& printer) {
+        for (const DoctorLine& line : report.lines) printer.doctorLine(line);
+        printer.doctor(report);
+    });
+    b.summary.push_back(countsLine(report));
+    for (const DoctorLine& line : report.lines) {
+        if (line.verdict == Verdict::Fail)
+            b.summary.push_back("FAIL " + line.check + ": " + line.detail);
+    }
+
+    FolderChange folder;
+    const std::string hostProblem = setUpHost(s.options, folder);
+    Printed ports;
+    std::vector<Part> siteParts;
+    std::string modules;
+    if (hostProblem.empty()) {
+        PortScan scan;
+        const auto baud = static_cast<std::int32_t>(
+            vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
+        const std::string library = absoluteHostPath(vendorLibraryPath(s.options.folder));
+        if (std::string problem = scanPorts(library, baud, scan); !problem.empty()) {
+            printBoth(s.observed, ports,
+                      [&](Printer& printer) { printer.failure("ports", problem); });
+            b.summary.push_back("ports: not asked: " + problem);
+        } else {
+            printBoth(s.observed, ports, [&](Printer& printer) { printScan(scan, printer); });
+            std::string names;
+            for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
+            b.summary.push_back("ports at " + std::to_string(baud) + " baud: " +
+                                (names.empty() ? "none answered" : "answered on " + names));
+        }
+        siteParts = bundle::siteParts({platform::currentDirectory(),
+                                       absoluteHostPath(deviceFolderPath(s.options.folder)),
+                                       absoluteHostPath(configFilePath(s.options.folder))});
+        modules = describeFile(library);
+        // Behind a tracing library, the real one its own rule names.
+        const std::string device = absoluteHostPath(deviceFolderPath(s.options.folder));
+        const std::string real = platform::nativePath(tracing::realLibraryPath(
+            device, platform::regularFileContent(platform::joinPath(device, tracing::kSettingsFile))
+                        .value_or("")));
+        if (platform::fileExists(real)) modules += describeFile(real);
+    } else {
+        b.summary.push_back("host: " + hostProblem);
+    }
+    for (const auto& [name, value] : platform::systemFacts()) {
+        b.summary.push_back(name + ": " + value);
+    }
+
+    addPrinted(b.parts, "doctor", "doctor", doctor);
+    addPrinted(b.parts, "--version", "version", version);
+    if (hostProblem.empty()) addPrinted(b.parts, "ports", "ports", ports);
+    b.parts.push_back({"modules", describeFile(findPlugin().path) + modules, "", std::nullopt});
+    for (Part& part : siteParts) b.parts.push_back(std::move(part));
+
+    std::string reason;
+    written.written = html::writePage(file, bundle::page(b), reason);
+    written.problem = reason;
+    written.summary = b.summary;
+    s.output.bundle(written);
+    return written.written ? ExitCode::Ok : ExitCode::InitFailed;
+}
+
+}  // namespace vorn_host
