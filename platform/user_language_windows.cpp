@@ -10,10 +10,12 @@ std::string userLanguage() {
     const LCID locale = MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT);
     char language[16] = {};
     char country[16] = {};
-    if (::GetLocaleInfoA(locale, LOCALE_SISO639LANGNAME, language, sizeof language) == 0) {
+    if (::GetLocaleInfoA(locale, LOCALE_SISO639LANGNAME, language,
+                         static_cast<int>(sizeof language)) == 0) {
         return {};
     }
-    if (::GetLocaleInfoA(locale, LOCALE_SISO3166CTRYNAME, country, sizeof country) == 0) {
+    if (::GetLocaleInfoA(locale, LOCALE_SISO3166CTRYNAME, country,
+                         static_cast<int>(sizeof country)) == 0) {
         return language;
     }
     return std::string(language) + "_" + country;
