@@ -1,7 +1,8 @@
 # The package: `cmake --build --preset msvc-abi --target package` writes
 # hardware_VORN-<version>-win32.zip, laid out as a host folder:
 #   hardware_VORN.dll at the top, built against our host framework stand-in;
-#   hardware/VORN/config.ini, every key at its default;
+#   hardware/VORN/config.ini, every key at its default, with Windows line
+#   ends;
 #   img/, where identity photos land;
 #   tools/vorn-host.exe with the host stand-in (the site tool's own);
 #   tools/tracing/ThirdInOne.dll (the tracing library) and tracing.ini;
@@ -24,11 +25,20 @@ set(VORN_DEVICE_FOLDER hardware/VORN)
 
 # The modules go in stripped (CPACK_STRIP_FILES): a site needs no debug data.
 install(TARGETS hardware_VORN RUNTIME DESTINATION .)
-install(FILES ${VORN_PACKAGE_FILES}/config.ini DESTINATION ${VORN_DEVICE_FOLDER})
+# config.ini and tracing.ini with Windows line ends, as Notepad writes them.
+foreach(settings config.ini tracing.ini)
+  configure_file(${VORN_PACKAGE_FILES}/${settings} ${PROJECT_BINARY_DIR}/generated/${settings}
+                 COPYONLY)
+  file(READ ${PROJECT_BINARY_DIR}/generated/${settings} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${PROJECT_BINARY_DIR}/generated/package/${settings} "${text}")
+endforeach()
+install(FILES ${PROJECT_BINARY_DIR}/generated/package/config.ini DESTINATION ${VORN_DEVICE_FOLDER})
 install(DIRECTORY DESTINATION img)
 install(TARGETS vorn_host_tool vorn_host RUNTIME DESTINATION tools)
 install(TARGETS vorn_tracing_library LIBRARY DESTINATION tools/tracing)
-install(FILES ${VORN_PACKAGE_FILES}/tracing.ini DESTINATION tools/tracing)
+install(FILES ${PROJECT_BINARY_DIR}/generated/package/tracing.ini DESTINATION tools/tracing)
 # The integrator's guide, every page, as Notepad reads it: Windows line
 # ends. Read at configure time, so a changed or added page reconfigures.
 file(GLOB VORN_GUIDE_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
@@ -43,9 +53,16 @@ foreach(page IN LISTS VORN_GUIDE_PAGES)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
 endforeach()
 install(DIRECTORY ${VORN_PACKAGED_GUIDE}/ DESTINATION docs)
+# README.txt is Chinese and English: UTF-8 with its byte-order mark, which
+# every Notepad takes as UTF-8 (without it, an older one reads code page 936).
 configure_file(${VORN_PACKAGE_FILES}/README.txt.in ${PROJECT_BINARY_DIR}/generated/README.txt
                @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${PROJECT_BINARY_DIR}/generated/README.txt DESTINATION .)
+file(READ ${PROJECT_BINARY_DIR}/generated/README.txt text)
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+string(ASCII 239 187 191 utf8_mark)
+file(WRITE ${PROJECT_BINARY_DIR}/generated/package/README.txt "${utf8_mark}${text}")
+install(FILES ${PROJECT_BINARY_DIR}/generated/package/README.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME hardware_VORN)

@@ -38,8 +38,12 @@ void clearInterrupt() { pending.store(false); }
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
+bool consoleOfItsOwn() { return false; }
+void waitForKey() {}
+
 // A POSIX terminal takes UTF-8 as it is.
 std::ostream& textOutput() { return std::cout; }
 std::ostream& textError() { return std::cerr; }
+std::ostream& dataOutput() { return std::cout; }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // SIGBREAK from its own console handler. A handler is reset to the default
 // when it runs, so it installs itself again. A standard stream that is a
 // console is written with WriteConsoleW.
+#include <conio.h>
 #include <io.h>
 #include <windows.h>
 
@@ -50,10 +51,21 @@ std::size_t completeUtf8Length(const std::string& text) {
     return text.size() - (start - 1) < needed ? start - 1 : text.size();
 }
 
-// UTF-8 in, UTF-16 to the console: line by line, as a console shows it.
+std::wstring wideOf(const std::string& utf8, std::size_t length) {
+    const int wideLength =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(length), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(wideLength > 0 ? wideLength : 0), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(length), &wide[0], wideLength);
+    return wide;
+}
+
+// UTF-8 in, line by line, as a console shows it: UTF-16 to a console, or
+// to a file or pipe (bytes set) the console's code page, as Windows
+// programs write there, so that "type" in that console reads it.
 class ConsoleBuffer : public std::streambuf {
   public:
-    explicit ConsoleBuffer(HANDLE console) : console_(console) {}
+    explicit ConsoleBuffer(HANDLE console, std::streambuf* bytes = nullptr)
+        : console_(console), bytes_(bytes) {}
     ~ConsoleBuffer() override { writeOut(); }
 
   protected:
@@ -70,18 +82,19 @@ class ConsoleBuffer : public std::streambuf {
     }
     int sync() override {
         writeOut();
-        return 0;
+        return bytes_ != nullptr ? bytes_->pubsync() : 0;
     }
 
   private:
     void writeOut() {
         const std::size_t complete = completeUtf8Length(pending_);
         if (complete == 0) return;
-        const int length = ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(),
-                                                 static_cast<int>(complete), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(complete), &wide[0],
-                              length);
+        const std::wstring wide = wideOf(pending_, complete);
+        pending_.erase(0, complete);
+        if (bytes_ != nullptr) {
+            writeInCodePage(wide);
+            return;
+        }
         DWORD written = 0;
         for (std::size_t done = 0; done < wide.size(); done += written) {
             if (!::WriteConsoleW(console_, wide.data() + done,
@@ -90,10 +103,22 @@ class ConsoleBuffer : public std::streambuf {
                 break;
             }
         }
-        pending_.erase(0, complete);
+    }
+
+    void writeInCodePage(const std::wstring& wide) {
+        // Without a console of its own, the program writes in the ANSI code page.
+        UINT codePage = ::GetConsoleOutputCP();
+        if (codePage == 0) codePage = ::GetACP();
+        const int length = ::WideCharToMultiByte(
+            codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+        std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+        ::WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), &text[0],
+                              length, nullptr, nullptr);
+        bytes_->sputn(text.data(), static_cast<std::streamsize>(text.size()));
     }
 
     HANDLE console_;
+    std::streambuf* bytes_;  // a file or pipe; null for a console
     std::string pending_;
 };
 
@@ -103,14 +128,15 @@ bool isConsole(HANDLE handle) {
 }
 
 // A standard stream for UTF-8 text: its console's writer when the handle is
-// a console, else the C++ stream itself.
+// a console; else, for text, the console's code page, and for data (JSON)
+// the C++ stream itself.
 class TextStream {
   public:
-    TextStream(DWORD which, std::ostream& bytes)
+    TextStream(DWORD which, std::ostream& bytes, bool text)
         : handle_(::GetStdHandle(which)),
-          console_(handle_),
+          console_(handle_, isConsole(handle_) ? nullptr : bytes.rdbuf()),
           consoleStream_(&console_),
-          stream_(isConsole(handle_) ? consoleStream_ : bytes) {}
+          stream_(isConsole(handle_) || text ? consoleStream_ : bytes) {}
     std::ostream& stream() { return stream_; }
 
   private:
@@ -129,14 +155,29 @@ void clearInterrupt() { pending.store(false); }
 
 bool standardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
+bool consoleOfItsOwn() {
+    // A console opened from cmd.exe or PowerShell holds their process too.
+    DWORD processes[2] = {};
+    return ::GetConsoleProcessList(processes, 2) == 1;
+}
+
+void waitForKey() {
+    if (_isatty(_fileno(stdin)) != 0) _getch();
+}
+
 std::ostream& textOutput() {
-    static TextStream output(STD_OUTPUT_HANDLE, std::cout);
+    static TextStream output(STD_OUTPUT_HANDLE, std::cout, true);
     return output.stream();
 }
 
 std::ostream& textError() {
-    static TextStream error(STD_ERROR_HANDLE, std::cerr);
+    static TextStream error(STD_ERROR_HANDLE, std::cerr, true);
     return error.stream();
+}
+
+std::ostream& dataOutput() {
+    static TextStream output(STD_OUTPUT_HANDLE, std::cout, false);
+    return output.stream();
 }
 
 }  // namespace platform

@@ -15,6 +15,8 @@ struct ImportingLibrary {
     std::string folder;   // holds the library, in this platform's form
     std::string rpath;    // DT_RPATH as written: folders separated by ':', $ORIGIN kept
     std::string runpath;  // DT_RUNPATH, likewise
+    // The folder of the program that loads it (Windows); empty: this one's.
+    std::string programFolder = {};
 };
 
 struct SearchFolder {
@@ -35,5 +37,7 @@ ImportSearch importSearch(const ImportingLibrary& library);
 // loaded in this process under that name, or a name the system itself
 // provides (Windows' API sets, api-ms-win-...).
 bool loaderHasAlready(const std::string& name);
+// A name the system itself provides, in any process (Windows' API sets).
+bool providedBySystem(const std::string& name);
 
 }  // namespace platform

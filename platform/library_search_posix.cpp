@@ -109,6 +109,8 @@ ImportSearch importSearch(const ImportingLibrary& library) {
     return search;
 }
 
+bool providedBySystem(const std::string&) { return false; }
+
 bool loaderHasAlready(const std::string& name) {
     void* handle = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (handle == nullptr) return false;

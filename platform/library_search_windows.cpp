@@ -42,9 +42,10 @@ bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
 
 }  // namespace
 
-ImportSearch importSearch(const ImportingLibrary&) {
+ImportSearch importSearch(const ImportingLibrary& library) {
     ImportSearch search;
-    const std::string program = parentFolder(programPath());
+    const std::string program =
+        library.programFolder.empty() ? parentFolder(programPath()) : library.programFolder;
     search.folders.push_back({program, "the host program's folder"});
     search.folders.push_back({systemFolder(::GetSystemDirectoryA), "the system folder"});
     search.folders.push_back({systemFolder(::GetWindowsDirectoryA), "the Windows folder"});
@@ -63,11 +64,15 @@ ImportSearch importSearch(const ImportingLibrary&) {
     return search;
 }
 
-bool loaderHasAlready(const std::string& name) {
+bool providedBySystem(const std::string& name) {
     for (const char* prefix : kApiSetPrefixes) {
         if (startsWithIgnoringCase(name, prefix)) return true;
     }
-    return ::GetModuleHandleA(name.c_str()) != nullptr;
+    return false;
+}
+
+bool loaderHasAlready(const std::string& name) {
+    return providedBySystem(name) || ::GetModuleHandleA(name.c_str()) != nullptr;
 }
 
 }  // namespace platform

@@ -46,6 +46,11 @@ enum class PathKind { Missing, File, Folder, Fifo, Other };
 PathKind pathKind(const std::string& path);
 
 bool fileExists(const std::string& path);
+// The longest path, in characters, that the system's narrow calls take: a
+// folder to enter (258 on Windows, MAX_PATH less the null and a final
+// separator) and a file to open (259); PATH_MAX less the null on POSIX.
+std::size_t longestFolderPath();
+std::size_t longestFilePath();
 bool directoryExists(const std::string& path);
 // Full path of the module (executable or library) that holds the address.
 std::string modulePathOf(const void* addressInModule);

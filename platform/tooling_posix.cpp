@@ -166,4 +166,7 @@ std::string currentDirectoryOutsideCodePage() { return {}; }
 std::string modulePathOutsideCodePage(const void*) { return {}; }
 std::string argumentOutsideCodePage() { return {}; }
 
+std::size_t longestFolderPath() { return PATH_MAX - 1; }
+std::size_t longestFilePath() { return PATH_MAX - 1; }
+
 }  // namespace platform

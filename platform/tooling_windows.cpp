@@ -247,4 +247,7 @@ std::string argumentOutsideCodePage() {
     return found;
 }
 
+std::size_t longestFolderPath() { return MAX_PATH - 2; }
+std::size_t longestFilePath() { return MAX_PATH - 1; }
+
 }  // namespace platform

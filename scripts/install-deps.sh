@@ -18,8 +18,10 @@
 #               benchmarks, valgrind, clang's fuzzing runtime, git and
 #               debootstrap for the fresh-system run (a clone of the
 #               commit), the zh_CN.UTF-8 locale (the Windows suites run
-#               under code page 936), and headless Chromium with a Chinese
-#               font, which opens the pages that vorn-host writes
+#               under code page 936), headless Chromium with a Chinese
+#               font, which opens the pages that vorn-host writes, and
+#               gettext, whose tools check that every text of vorn-host has
+#               its translation
 #
 # Without a purpose: all four. Needs root, or sudo, when something is
 # missing; without either it says what to run as root and stops.
@@ -30,7 +32,7 @@ declare -A packages_for=(
   [demo]="cmake ninja-build g++ libgtest-dev libcli11-dev nlohmann-json3-dev libstb-dev libdtl-dev"
   [win32-demo]="g++-mingw-w64-i686 wine wine32:i386 googletest"
   [msvc-abi]="clang-tools-14 lld-14 llvm-14 libwine-dev:i386"
-  [tests]="libbenchmark-dev valgrind clang libclang-rt-14-dev git debootstrap locales chromium fonts-wqy-microhei"
+  [tests]="libbenchmark-dev valgrind clang libclang-rt-14-dev git debootstrap locales chromium fonts-wqy-microhei gettext"
 )
 # The locale that the tests purpose generates, as locale.gen names it.
 chinese_locale="zh_CN.UTF-8 UTF-8"

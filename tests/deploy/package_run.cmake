@@ -90,11 +90,12 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/guide_paths.cmake)
 
-# Every packaged page opens in Notepad (Windows line ends), and every folder
+# Every packaged page and settings file opens in Notepad (Windows line ends), and every folder
 # of the host folder that a page names is in the package.
 function(check_guide host)
   file(GLOB pages ${host}/docs/*.md)
-  list(APPEND pages ${host}/README.txt)
+  list(APPEND pages ${host}/README.txt ${host}/hardware/VORN/config.ini
+       ${host}/tools/tracing/tracing.ini)
   set(faults "")
   foreach(page IN LISTS pages)
     file(RELATIVE_PATH name ${host} ${page})

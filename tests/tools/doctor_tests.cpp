@@ -184,6 +184,50 @@ TEST_F(DoctorTest, RootFolderThatIsNotThereFailsAtOnce) {
     EXPECT_TRUE(workspace.trace().empty());
 }
 
+// A root whose full path is longer than the system lets a program enter is
+// named with its length, whether or not it exists.
+TEST_F(DoctorTest, RootFolderTooLongToEnterSaysItsLength) {
+    const std::string root(platform::longestFolderPath() + 10, 'x');
+    const Json report = runJson({"--root", root, "doctor"}, kExitInitFailed);
+    ASSERT_EQ(report["checks"].size(), 1u);
+    EXPECT_TRUE(contains(report["checks"][0]["detail"],
+                         "characters long, and this system's "
+                         "programs enter folders of at most " +
+                             std::to_string(platform::longestFolderPath())))
+        << report.dump();
+}
+
+// A host folder that the host can enter, but whose library's full path is
+// longer than the system's calls take: the plug-in opens the library by its
+// relative path and finds it, so doctor must too (Windows only: elsewhere no
+// such folder can be entered).
+TEST_F(DoctorTest, LibraryPathTooLongForTheSystemIsCheckedAsThePluginOpensIt) {
+    if (platform::longestFilePath() > 1000) {
+        GTEST_SKIP() << "paths of " << platform::longestFilePath() << " characters";
+    }
+    const std::size_t tail = std::string("\\hardware\\VORN\\ThirdInOne.dll").size();
+    const std::size_t rootLength = platform::longestFilePath() - tail + 5;
+    // In characters, as the system counts them: the root may be 一卡通.
+    std::size_t here = 0;
+    for (char c : shownInHost()) here += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    ASSERT_LT(here + 2, rootLength);
+    const std::filesystem::path root = workspace.root() / std::string(rootLength - here - 1, 'x');
+    std::filesystem::create_directories(root);
+    std::filesystem::copy(workspace.root() / "hardware", root / "hardware",
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root / "img");
+    ASSERT_TRUE(platform::changeDirectory(systemPath(root)));
+
+    const Json report = doctor(kExitOk);
+    EXPECT_FALSE(checkWith(report, "ThirdInOne.dll",
+                           "characters long, and this system's "
+                           "programs open files of at most")
+                     .is_null())
+        << report["checks"].dump(1);
+    EXPECT_FALSE(checkWith(report, "ThirdInOne.dll", "all 11 entries found").is_null());
+    EXPECT_FALSE(checkWith(report, "initialisation", "opened").is_null());
+}
+
 // --- ThirdInOne.dll -------------------------------------------------------------
 
 // The first bytes of a Windows module: DOS header, PE signature, file
@@ -415,13 +459,28 @@ const SiteCase kBrokenSites[] = {
     {"ImportBesideTheLibrary",
      [](DeviceWorkspace& site) {
          site.installReader("needs_helper");
-         std::filesystem::copy_file(binDirectory() / "simulated" / "helper" / kHelperFile,
+         std::filesystem::copy_file(binDirectory() / "simulated" / "needs_helper_dll" / kHelperFile,
                                     site.deviceDirectory() / kHelperFile);
      },
      kExitInitFailed,
      43,
      {{"ThirdInOne.dll", "FAIL",
        "The copy beside ThirdInOne.dll does not count: the loader does not look there", ""},
+      kLoadFailed}},
+    // A Visual C++ runtime is installed, not copied; a debug one not at all.
+    {"NeedsVisualCppRuntime",
+     [](DeviceWorkspace& site) { site.installReader("needs_mfc"); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "needs " + platform::sharedLibraryFileName("MFC140U") + ", ",
+       "install the Microsoft Visual C++ Redistributable for Visual Studio 2015-2022 (x86"},
+      kLoadFailed}},
+    {"NeedsDebugRuntime",
+     [](DeviceWorkspace& site) { site.installReader("needs_debug_runtime"); },
+     kExitInitFailed,
+     43,
+     {{"ThirdInOne.dll", "FAIL", "needs " + platform::sharedLibraryFileName("MSVCR100D") + ", ",
+       "ask the reader maker for a release build of ThirdInOne.dll"},
       kLoadFailed}},
     // The tracing library
     {"TracingWithoutRealLibrary",
@@ -505,6 +564,65 @@ const SiteCase kBrokenSites[] = {
      kExitOk,
      0,
      {{"setting [Config] ComPort", "WARN", "ComPort=3 ;comment reads as 3", "e.g. ComPort=3"}}},
+    // Examples made from the site's own number; full-width forms named.
+    {"ComPortWrittenAsComName",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComPort=COM3\n"); },
+     kExitOk,
+     0,
+     {{"setting [Config] ComPort", "WARN", "ComPort=COM3 reads as 0", "e.g. ComPort=3"}}},
+    {"ComPortFullWidthDigit",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComPort=\xA3\xB3\n"); },
+     kExitOk,
+     0,
+     {{"setting [Config] ComPort", "WARN", "ComPort=３ reads as 0",
+       "e.g. ComPort=3 (the full-width ３ is not ASCII)"}}},
+    {"FullWidthEquals",
+     [](DeviceWorkspace& site) {
+         site.writeConfig(
+             "[Config]\nComBaud\xA3\xBD"
+             "9600\n");
+     },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN",
+       "line 2 'ComBaud＝9600' has the full-width ＝: the reader sees no key=value in it",
+       "write it in ASCII, as ComBaud=9600"},
+      {"setting [Config] ComBaud", "OK", "115200 (default)", ""}}},
+    {"SectionInFullWidthBrackets",
+     [](DeviceWorkspace& site) {
+         site.writeConfig(
+             "\xA1\xBE"
+             "Config\xA1\xBF\nComBaud=9600\n");
+     },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN",
+       "line 1 '【Config】' has the full-width 【 and 】: the reader sees no [section] in it",
+       "write it in ASCII, as [Config]"},
+      {"config.ini", "WARN", "line 2 'ComBaud=9600' stands before any [section]", ""}}},
+    {"DuplicateKey",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComBaud=9600\nComBaud=115200\n"); },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN", "line 3 ComBaud again: the first, on line 2, counts",
+       "delete line 3 (or line 2, if the value of line 3 is the one meant)"}}},
+    // [port] fix: only the ports written are tried, so the search's advice is wrong.
+    {"FixedPortWithoutReader",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComPort=3\n[port]\nfix=3\n"); },
+     kExitInitFailed,
+     130,
+     {{"initialisation", "FAIL", "message 130: only COM3 was tried, because [port] fix is set",
+       "run vorn-host ports"}}},
+    // The log
+    {"LogIsAFolder",
+     [](DeviceWorkspace& site) {
+         site.writeConfig("[log]\nlevel=2\n");
+         std::filesystem::create_directory(site.deviceDirectory() / "vorn.log");
+     },
+     kExitOk,
+     0,
+     {{"log", "WARN", "vorn.log is a folder, not a file: no log is written",
+       "remove or rename it"}}},
     // Folders
     {"ImgIsAFile",
      [](DeviceWorkspace& site) {
@@ -538,7 +656,9 @@ class MissingEntryDoctorTest : public DoctorTest,
 TEST_P(MissingEntryDoctorTest, PassesTheLibraryExactlyWhenThePluginBindsIt) {
     workspace.installReader(std::string("without_") + GetParam());
     last = run({"--json", "doctor"});
-    const Json report = Json::parse(last.out, nullptr, false);
+    // The closing object, after one line per check.
+    const std::string closing = last.out.substr(last.out.rfind('\n', last.out.size() - 2) + 1);
+    const Json report = Json::parse(closing, nullptr, false);
     const auto passed = [&report](const std::string& check) {
         const std::vector<Json> lines = checksNamed(report, check);
         return !lines.empty() && std::all_of(lines.begin(), lines.end(), [](const Json& line) {

@@ -110,7 +110,12 @@ std::vector<Json> HostProgramTest::runJsonLines(std::vector<std::string> args, i
 
 Json HostProgramTest::runJson(std::vector<std::string> args, int expectedStatus) {
     std::vector<Json> objects = runJsonLines(std::move(args), expectedStatus);
-    EXPECT_EQ(objects.size(), 1u) << "not one JSON object: " << last.out;
+    EXPECT_FALSE(objects.empty()) << "no JSON object";
+    // Only the closing object says whether the command succeeded.
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i].contains("ok"), i + 1 == objects.size())
+            << "not one closing JSON object: " << last.out;
+    }
     return objects.empty() ? Json::object() : objects.back();
 }
 

@@ -59,7 +59,8 @@ class HostProgramTest : public ::testing::Test, private FreshHost {
     void useCards(const std::string& cards);
 
     RunResult run(const std::vector<std::string>& args, bool errIsTerminal = false);
-    // Runs with --json and reads the one object it printed.
+    // Runs with --json and reads the closing object it printed (doctor and
+    // ports print one object per check or port before it).
     Json runJson(std::vector<std::string> args, int expectedStatus);
     // Runs with --json and reads every line it printed, one object each.
     std::vector<Json> runJsonLines(std::vector<std::string> args, int expectedStatus);

@@ -426,6 +426,29 @@ TEST_F(HostProgramTest, InfoShowsTypeCardNamesAndFunctions) {
     EXPECT_TRUE(contains(last.out, "  3: read identity card\n")) << last.out;
 }
 
+// The file a site mails to support: text in UTF-8 with its byte-order mark,
+// so that Windows' editors and "type" read it as UTF-8; JSON without one.
+TEST_F(HostProgramTest, OutputFileHoldsTextWithAByteOrderMarkAndJsonWithout) {
+    const auto file = workspace.root() / "info.txt";
+    last = run({"--output", systemPath(file), "info"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    EXPECT_EQ(last.out, "");
+    const std::string text = readFile(file);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_TRUE(contains(text, "\nname: VORN三合一\n")) << text;
+
+    last = run({"--json", "--output", systemPath(file), "info"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    const Json info = Json::parse(readFile(file));
+    EXPECT_EQ(info["name"], "VORN三合一");
+
+    workspace.clearTrace();
+    last = run({"--output", systemPath(workspace.root() / "no-such-folder" / "x.txt"), "info"});
+    EXPECT_EQ(last.status, kExitInitFailed);
+    EXPECT_TRUE(contains(last.err, "cannot write ")) << last.err;
+    EXPECT_TRUE(workspace.trace().empty()) << "nothing is run when the output cannot be written";
+}
+
 // --- ports ---------------------------------------------------------------------
 
 // The reader's search order: every USB port, then every COM port.
@@ -471,6 +494,31 @@ TEST_F(HostProgramTest, PortsAsksEveryPortAtTheConfiguredBaudAndClosesEachThatAn
     }
 }
 
+// A serial reader set to another baud than ComBaud answers only at its own.
+TEST_F(HostProgramTest, PortsAsksAtTheBaudGivenOrAtEveryBaudAndSaysWhichAnswered) {
+    workspace.writeScenario("port = 5\nbaud = 19200\n");
+    EXPECT_EQ(runJson({"ports"}, kExitInitFailed)["answered"], Json::array());
+
+    const Json one = runJson({"ports", "--baud", "19200"}, kExitOk);
+    EXPECT_EQ(one["bauds"], Json::array({19200}));
+    EXPECT_EQ(one["answered"], Json::array({5}));
+
+    const Json all = runJson({"ports", "--baud", "all"}, kExitOk);
+    EXPECT_EQ(all["bauds"], Json::array({9600, 19200, 38400, 57600, 115200}));
+    EXPECT_EQ(all["ports"].size(), 5 * searchOrder().size());
+    EXPECT_EQ(all["answered_at"], Json::parse(R"([{"port":5,"baud":19200}])"));
+
+    last = run({"ports", "--baud", "all"});
+    EXPECT_TRUE(contains(last.out, " baud (--baud all)\n")) << last.out;
+    EXPECT_TRUE(contains(last.out, "COM5 at 19200 baud: answered, closed again\n")) << last.out;
+    EXPECT_TRUE(contains(last.out, "ports: 1 of 160 answered: COM5 at 19200 baud\n")) << last.out;
+
+    for (const char* bad : {"fast", "0", "-9600"}) {
+        EXPECT_EQ(run({"ports", "--baud", bad}).status, kExitUsage) << bad;
+    }
+    EXPECT_EQ(run({"info", "--baud", "9600"}).status, kExitUsage);
+}
+
 TEST_F(HostProgramTest, PortsWithoutAnAnswerOrWithoutALibraryEndsWithStatus2) {
     workspace.writeScenario("port = 0\n");
     const Json none = runJson({"ports"}, kExitInitFailed);
@@ -482,6 +530,74 @@ TEST_F(HostProgramTest, PortsWithoutAnAnswerOrWithoutALibraryEndsWithStatus2) {
     const Json missing = runJson({"ports"}, kExitInitFailed);
     EXPECT_EQ(missing["ok"], false);
     EXPECT_TRUE(contains(missing["error"], "ThirdInOne.dll")) << missing.dump();
+}
+
+// Standard output that keeps only what was flushed, as a pipe delivers it,
+// and notes how many ports the reader had been asked on when each flushed
+// line arrived.
+class FlushedLines : public std::stringbuf {
+  public:
+    explicit FlushedLines(DeviceWorkspace& site) : site_(site) {}
+    std::vector<std::pair<std::string, std::size_t>> lines;  // line, ports asked by then
+
+  protected:
+    int sync() override {
+        std::istringstream text(str());
+        str("");
+        std::size_t asked = 0;
+        for (const std::string& call : site_.trace()) asked += call.rfind("VRN_Init(", 0) == 0;
+        for (std::string line; std::getline(text, line);) lines.emplace_back(line, asked);
+        return 0;
+    }
+
+  private:
+    DeviceWorkspace& site_;
+};
+
+// A real reader takes a while per port: each line is flushed once known.
+TEST_F(HostProgramTest, PortsAndDoctorShowEachLineAsItIsKnown) {
+    workspace.writeScenario("port = 1003\ndelay_ms = 5\n");
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "--json" : "text");
+        workspace.clearTrace();
+        FlushedLines flushed(workspace);
+        std::ostream out(&flushed);
+        std::ostringstream err;
+        std::vector<std::string> args = {"ports"};
+        if (json) args.insert(args.begin(), "--json");
+        EXPECT_EQ(vorn_host::runHostProgram(args, vorn_host::Streams{out, err, false}), kExitOk);
+        const auto first = std::find_if(flushed.lines.begin(), flushed.lines.end(),
+                                        [](const auto& l) { return contains(l.first, "1001"); });
+        ASSERT_NE(first, flushed.lines.end()) << err.str();
+        EXPECT_EQ(first->second, 1u) << first->first;
+        // Then one line a port, and the sum.
+        EXPECT_EQ(flushed.lines.size(), searchOrder().size() + (json ? 1 : 2));
+        EXPECT_EQ(flushed.lines.back().second, searchOrder().size());
+        if (json) {
+            const Json line = Json::parse(first->first);
+            EXPECT_EQ(line, Json({{"command", "ports"},
+                                  {"port", 1001},
+                                  {"name", "USB port 1 (1001)"},
+                                  {"answered", false},
+                                  {"baud", 115200}}));
+        }
+    }
+
+    // doctor: the lines of the site come before the initialisation asks a port.
+    FlushedLines flushed(workspace);
+    std::ostream out(&flushed);
+    std::ostringstream err;
+    workspace.writeScenario("port = 1001\n");
+    workspace.clearTrace();
+    EXPECT_EQ(vorn_host::runHostProgram({"--json", "doctor"}, vorn_host::Streams{out, err, false}),
+              kExitOk);
+    ASSERT_GT(flushed.lines.size(), 2u);
+    const Json firstCheck = Json::parse(flushed.lines.front().first);
+    EXPECT_EQ(firstCheck["command"], "doctor");
+    EXPECT_EQ(firstCheck["check"], "root folder");
+    EXPECT_EQ(flushed.lines.front().second, 0u);
+    const Json closing = Json::parse(flushed.lines.back().first);
+    EXPECT_EQ(closing["checks"].size(), flushed.lines.size() - 1);
 }
 
 // --- the host around the reader ----------------------------------------------------

@@ -16,8 +16,10 @@ namespace {
 constexpr std::uint32_t kInterval = 40;
 const std::vector<std::string> kWatchPoll = {"poll", "--watch", "--interval", "40"};
 
-// A watch line's local time: ISO 8601 with its offset from UTC.
-const std::regex kLocalTime(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)([+-])(\d\d):(\d\d))");
+// A watch line's local time: ISO 8601 with milliseconds and its offset from
+// UTC.
+const std::regex kLocalTime(
+    R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)\.\d{3}([+-])(\d\d):(\d\d))");
 
 // The moment a stamp names, as seconds since 1970 in UTC; -1 when it is not
 // one.
@@ -93,6 +95,26 @@ TEST_F(WatchTest, ACardReplacedByAnotherLeavesAndTheOtherArrives) {
     EXPECT_EQ(lines[3]["cards"], 2);
 }
 
+// The reader keeps the identity card's photo name after a number card's
+// read, so the number card that replaces it must not take that photo.
+TEST_F(WatchTest, ANumberCardRightAfterAnIdentityCardIsANumberCard) {
+    atPause(kInterval, [this](int n) {
+        if (n == 1) useCards(kIdentityScenario);
+        if (n == 2) useCards(kEmCard);
+        if (n == 3) std::raise(SIGINT);
+    });
+    const std::vector<Json> lines = runJsonLines(kWatchPoll, kExitInterrupted);
+    ASSERT_EQ(lines.size(), 4u) << last.out;
+    EXPECT_EQ(lines[0]["answered_by"], "identity card");
+    EXPECT_EQ(lines[0]["photo_exists"], true);
+    EXPECT_EQ(lines[1]["watch"], "left");
+    EXPECT_EQ(lines[2]["watch"], "arrived");
+    EXPECT_EQ(lines[2]["number"], kEmNumber);
+    EXPECT_EQ(lines[2]["answered_by"], "number card");
+    EXPECT_EQ(lines[2]["photo"], "");
+    EXPECT_EQ(lines[2]["photo_problem"], "");
+}
+
 // For people: the identity card in full once, its event once, no message
 // box for the tries that found nothing.
 TEST_F(WatchTest, TypedReadForPeopleShowsTheCardOnceAndNoBoxes) {
@@ -160,6 +182,7 @@ struct ZoneCase {
     const char* name;
     const char* zone;  // POSIX form, which the C runtime takes on both systems
     std::time_t when;
+    int milliseconds;
     const char* shown;
 };
 
@@ -180,18 +203,20 @@ class LocalTimeTest : public ::testing::TestWithParam<ZoneCase> {
 TEST_P(LocalTimeTest, ShowsTheLocalDateAndTimeWithTheOffset) {
     const ZoneCase& c = GetParam();
     setTimeZone(c.zone);
-    EXPECT_EQ(vorn_host::localTimeText(c.when), c.shown);
+    EXPECT_EQ(vorn_host::localTimeText(c.when, c.milliseconds), c.shown);
     EXPECT_EQ(stampedMoment(c.shown), static_cast<long long>(c.when));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, LocalTimeTest,
-    ::testing::Values(
-        ZoneCase{"Utc", "UTC0", 1781524800, "2026-06-15T12:00:00+00:00"},
-        ZoneCase{"ChinaIntoTheNextYear", "CST-8", 1798747200, "2027-01-01T04:00:00+08:00"},
-        ZoneCase{"WestIntoTheDayBefore", "EST5", 1767232800, "2025-12-31T21:00:00-05:00"},
-        ZoneCase{"QuarterHourOffset", "NPT-5:45", 1781524800, "2026-06-15T17:45:00+05:45"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeTest,
+                         ::testing::Values(ZoneCase{"Utc", "UTC0", 1781524800, 0,
+                                                    "2026-06-15T12:00:00.000+00:00"},
+                                           ZoneCase{"ChinaIntoTheNextYear", "CST-8", 1798747200, 7,
+                                                    "2027-01-01T04:00:00.007+08:00"},
+                                           ZoneCase{"WestIntoTheDayBefore", "EST5", 1767232800, 999,
+                                                    "2025-12-31T21:00:00.999-05:00"},
+                                           ZoneCase{"QuarterHourOffset", "NPT-5:45", 1781524800,
+                                                    250, "2026-06-15T17:45:00.250+05:45"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WatchTest, AnInterruptOfAnEarlierRunIsForgotten) {
     useCards(kEmCard);

@@ -83,7 +83,7 @@ ExitCode runBundle(Session& s) {
     }
     written.file = platform::systemToUtf8(file);
     bundle::Bundle b;
-    b.created = localTimeText(std::time(nullptr));
+    b.created = localTimeNow();
 
     Printed version;
     printBoth(s.observed, version, [&](Printer& printer) {
@@ -92,9 +92,12 @@ ExitCode runBundle(Session& s) {
     });
     b.summary.push_back(version.text.str().substr(0, version.text.str().find('\n')));
 
-    const DoctorReport report = runDoctorChecks(s.options, s.observed);
+    const DoctorReport report = runDoctorChecks(s.options, s.observed, [](const DoctorLine&) {});
     Printed doctor;
-    printBoth(s.observed, doctor, [&](Printer& printer) { printer.doctor(report); });
+    printBoth(s.observed, doctor, [&](Printer& printer) {
+        for (const DoctorLine& line : report.lines) printer.doctorLine(line);
+        printer.doctor(report);
+    });
     b.summary.push_back(countsLine(report));
     for (const DoctorLine& line : report.lines) {
         if (line.verdict == Verdict::Fail)
@@ -116,7 +119,7 @@ ExitCode runBundle(Session& s) {
                       [&](Printer& printer) { printer.failure("ports", problem); });
             b.summary.push_back("ports: not asked: " + problem);
         } else {
-            printBoth(s.observed, ports, [&](Printer& printer) { printer.ports(scan); });
+            printBoth(s.observed, ports, [&](Printer& printer) { printScan(scan, printer); });
             std::string names;
             for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
             b.summary.push_back("ports at " + std::to_string(baud) + " baud: " +

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 
+#include "hardware_vorn/reading/card_records.h"
 #include "host/seams.h"
 #include "platform/console.h"
 #include "platform/platform.h"
@@ -13,6 +14,7 @@
 #include "tools/vorn_host/host/site.h"
 #include "tools/vorn_host/html/html.h"
 #include "tools/vorn_host/output/labels.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -66,23 +68,26 @@ std::string photoProblem(const std::string& headFileName) {
                                    [&](const auto& m) { return m.target == headFileName; });
     const bool there = platform::fileExists(absoluteHostPath(headFileName));
     if (move == moves.rend()) {
-        return std::string(
-                   "not moved: the reader gave no bitmap to move (its photo file is "
-                   "missing or is not a bitmap)") +
-               (there ? "; the file there is from an earlier read" : "");
+        return tr("not moved: the reader gave no bitmap to move (its photo file is missing or is "
+                  "not a bitmap)") +
+               (there ? tr("; the file there is from an earlier read") : "");
     }
     if (move->result != 0) {
         // The maker's library names its photo file with a path of the system.
-        return "not moved: moving " + platform::systemToUtf8(move->source) + " there was refused";
+        return tr("not moved: moving {1} there was refused",
+                  {platform::systemToUtf8(move->source)});
     }
-    return there ? "" : "moved, but gone since";
+    return there ? "" : tr("moved, but gone since");
 }
 
-void describePhoto(ItfCardReader2nd* reader, CardRead& read) {
+// number: as the reader gave it (code page 936).
+void describePhoto(ItfCardReader2nd* reader, const std::string& number, CardRead& read) {
     if (reader == nullptr) return;
     const std::string head = reader->getHeadFileName();
-    read.identityCard = !head.empty();
-    if (head.empty()) return;
+    // A number card keeps the head file name of an earlier identity read:
+    // only the photo named after this card's number is this card's.
+    read.identityCard = !head.empty() && head == vorn::photoFileName(number);
+    if (!read.identityCard) return;
     read.photo = platform::cp936ToUtf8(platform::nativePath(head));
     read.photoProblem = photoProblem(head);
     // Only a photo this read moved there counts: an earlier read's file is
@@ -111,7 +116,7 @@ void addPhoto(Session& s, const CardRead& read, card_page::CardView& view) {
 void writePage(Session& s, CardRead& read, const std::string& status, int refreshSeconds = 0) {
     if (s.options.page.empty()) return;
     card_page::CardView view;
-    view.time = localTimeText(std::time(nullptr));
+    view.time = localTimeNow();
     view.port = portName(s.device->openPort);
     view.status = status;
     view.refreshSeconds = refreshSeconds;
@@ -143,7 +148,7 @@ CardRead attemptTypedRead(Session& s, bool showMessages) {
     if (read.ok) {
         read.fields = toUtf8(fields);
         if (read.fields.size() > kNumberField) read.number = read.fields[kNumberField];
-        describePhoto(reader, read);
+        describePhoto(reader, fields.size() > kNumberField ? fields[kNumberField] : "", read);
     }
     return read;
 }
@@ -157,7 +162,7 @@ CardRead attemptPoll(Session& s) {
               ic->read(number, kCardNumberBlock, false, nullptr, nullptr, 0, nullptr) == kIcSuccess;
     if (read.ok) {
         read.number = platform::cp936ToUtf8(number);
-        describePhoto(dynamic_cast<ItfCardReader2nd*>(s.device), read);
+        describePhoto(dynamic_cast<ItfCardReader2nd*>(s.device), number, read);
     }
     return read;
 }
@@ -201,7 +206,7 @@ ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, i
     CardRead present;
     int cards = 0;
     int count = 0;
-    const std::string since = localTimeText(std::time(nullptr));
+    const std::string since = localTimeNow();
     writePage(s, present, "no card; watching since " + since, kWatchedPageRefreshSeconds);
     while (!platform::interruptRequested()) {
         if (count > 0) pause(s.options.intervalMs);

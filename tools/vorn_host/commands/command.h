@@ -45,14 +45,17 @@ enum CommandOption : unsigned {
     kPageOption = 1u << 6,      // --page FILE.html
     kFixOptions = 1u << 7,      // --fix, --write
     kOutputOption = 1u << 8,    // --output FILE
+    kBaudOption = 1u << 9,      // --baud N|all
 };
 
 struct CommandEntry {
     const char* name;
-    std::string help;
+    const char* help;  // English, translated when shown; {1} is the maker's library
     unsigned options;  // CommandOption bits
     bool needsReader;  // brought up before run, terminated after
     ExitCode (*run)(Session& session);
+    std::vector<const char*> examples;  // command lines, shown as they are
+    std::vector<ExitCode> exits;        // the statuses it ends with
 };
 
 const std::vector<CommandEntry>& commandTable();

@@ -8,7 +8,8 @@
 namespace vorn_host {
 
 ExitCode runDoctor(Session& s) {
-    DoctorReport report = runDoctorChecks(s.options, s.observed);
+    DoctorReport report = runDoctorChecks(
+        s.options, s.observed, [&](const DoctorLine& line) { s.output.doctorLine(line); });
     if (s.options.fix && !report.interrupted) {
         report.fix = fixConfig(s.options, report, s.options.writeFix);
     }

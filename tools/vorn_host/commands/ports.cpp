@@ -1,6 +1,9 @@
 // vorn-host ports: the site's vendor library asked on every port of the
-// reader's search, in its order, at the configured baud; each port that
-// answers is closed again at once.
+// reader's search, in its order, at the configured baud (or the bauds of
+// --baud); each port that answers is closed again at once, and shown as it
+// has answered.
+#include <iterator>
+
 #include "hardware_vorn/connection/reader_settings.h"
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/host/site.h"
@@ -22,10 +25,22 @@ ExitCode runPorts(Session& s) {
     }
     const std::string path = absoluteHostPath(vendorLibraryPath(s.options.folder));
     PortScan scan;
-    // Read as the reader reads it, so the scan asks at the same baud.
-    const auto baud = static_cast<std::int32_t>(
-        vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
-    if (std::string problem = scanPorts(path, baud, scan); !problem.empty()) {
+    std::vector<std::int32_t> bauds;
+    if (s.options.baud == "all") {
+        bauds.assign(std::begin(kReaderBauds), std::end(kReaderBauds));
+        scan.baudSource = "--baud all";
+    } else if (!s.options.baud.empty()) {
+        bauds = {std::stoi(s.options.baud)};
+        scan.baudSource = "--baud";
+    } else {
+        // Read as the reader reads it, so the scan asks at the same baud.
+        bauds = {static_cast<std::int32_t>(
+            vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)))};
+        scan.baudSource = "ComBaud";
+    }
+    const ScanProgress progress{[&s](const PortScan& started) { s.output.portsStarted(started); },
+                                [&s](const PortTried& port) { s.output.portTried(port); }};
+    if (std::string problem = scanPorts(path, bauds, scan, progress); !problem.empty()) {
         s.output.failure(kCommand, problem);
         return ExitCode::InitFailed;
     }

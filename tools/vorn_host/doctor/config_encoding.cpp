@@ -6,6 +6,7 @@
 #include "host/ini_file.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/doctor/config_text.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -26,9 +27,9 @@ struct Encoding {
 // Longest mark first: FF FE also opens a UTF-32 LE mark, which no editor
 // of INI files writes.
 constexpr Encoding kEncodings[] = {
-    {kUtf8Mark, "UTF-8 with a byte-order mark", false, false},
-    {kUtf16LeMark, "UTF-16 LE (Notepad's \"Unicode\")", true, false},
-    {kUtf16BeMark, "UTF-16 BE (Notepad's \"Unicode big endian\")", true, true},
+    {kUtf8Mark, N_("UTF-8 with a byte-order mark"), false, false},
+    {kUtf16LeMark, N_("UTF-16 LE (Notepad's \"Unicode\")"), true, false},
+    {kUtf16BeMark, N_("UTF-16 BE (Notepad's \"Unicode big endian\")"), true, true},
 };
 
 const Encoding* encodingOf(const std::string& text) {
@@ -111,7 +112,7 @@ std::string listed(const std::vector<std::string>& items, std::size_t most) {
     for (std::size_t i = 0; i < items.size() && i < most; ++i) {
         text += (i == 0 ? "" : ", ") + items[i];
     }
-    if (items.size() > most) text += " and " + std::to_string(items.size() - most) + " more";
+    if (items.size() > most) text += tr(" and {1} more", {std::to_string(items.size() - most)});
     return text;
 }
 
@@ -128,20 +129,21 @@ std::vector<DoctorLine> configEncodingLines(const std::string& check, const std:
     const Encoding* encoding = encodingOf(text);
     if (encoding == nullptr) return {};
     const std::string saved =
-        std::string("saved as ") + encoding->name + "; the host reads it as ANSI (code page 936)";
-    const char* advice =
-        "save it as ANSI: in Notepad, File, Save As, Encoding ANSI (code page 936 on a Chinese "
-        "Windows)";
+        tr("saved as {1}; the host reads it as ANSI (code page 936)", {tr(encoding->name)});
+    const std::string advice =
+        tr("save it as ANSI: in Notepad, File, Save As, Encoding ANSI (code page 936 on a Chinese "
+           "Windows)");
     const std::vector<std::string> lost = lostSettings(text, meantText(text, *encoding));
     if (!lost.empty()) {
         return {{check, Verdict::Fail,
-                 saved + ", so these settings are lost and take their defaults: " +
-                     listed(lost, kLostShown),
+                 tr("{1}, so these settings are lost and take their defaults: {2}",
+                    {saved, listed(lost, kLostShown)}),
                  advice}};
     }
-    return {{check, Verdict::Warn,
-             saved + ": no setting is lost, but Chinese text in it reads as other characters",
-             advice}};
+    return {
+        {check, Verdict::Warn,
+         tr("{1}: no setting is lost, but Chinese text in it reads as other characters", {saved}),
+         advice}};
 }
 
 }  // namespace vorn_host

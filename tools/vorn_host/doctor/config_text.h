@@ -22,8 +22,24 @@ std::string withoutByteOrderMark(const std::string& text);
 // The text without the blanks that the host's reader drops around a line.
 std::string trimmed(const std::string& text);
 
-// "line 3 'x' is not key=value: ignored", ... for every line the reader
-// never reads, though it looks like a setting; in the file's order.
-std::vector<std::string> configLineIssues(const std::string& text);
+// A line the reader never reads, though it looks like a setting: "line 3
+// 'x' is not key=value: ignored", with what to do where that is this line's
+// own (empty: the advice for every such line).
+struct LineIssue {
+    std::string detail;
+    std::string advice;
+    bool operator==(const LineIssue& other) const {
+        return detail == other.detail && advice == other.advice;
+    }
+};
+// In the file's order. text: ANSI (code page 936).
+std::vector<LineIssue> configLineIssues(const std::string& text);
+
+// Code page 936 text with its full-width forms of ASCII (３, ＝, ［, and the
+// brackets 【】 that a Chinese keyboard gives for [ ]) as ASCII; each form
+// found is added once to found, in UTF-8.
+std::string asciiForFullWidth(const std::string& text, std::vector<std::string>* found);
+// "the full-width ＝" or "the full-width ３ and ＝", for a line that names them.
+std::string fullWidthNamed(const std::vector<std::string>& found);
 
 }  // namespace vorn_host

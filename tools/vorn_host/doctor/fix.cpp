@@ -2,6 +2,7 @@
 // when the doctor's initialisation found no reader, a scan of the ports;
 // with --write the copy in config.ini's place, the original kept.
 #include <algorithm>
+#include <iterator>
 
 #include "hardware_vorn/connection/reader_settings.h"
 #include "platform/tooling.h"
@@ -9,14 +10,11 @@
 #include "tools/vorn_host/doctor/steps.h"
 #include "tools/vorn_host/host/vendor_scan.h"
 #include "tools/vorn_host/output/labels.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
 namespace {
-
-// The bauds asked after the configured one, when no port answers at it:
-// the ones such readers are set to.
-constexpr std::int32_t kOtherBauds[] = {115200, 57600, 38400, 19200, 9600};
 
 bool initialisationFailed(const DoctorReport& report) {
     return std::any_of(report.lines.begin(), report.lines.end(), [](const DoctorLine& line) {
@@ -32,7 +30,8 @@ std::vector<config_fix::PortScan> scanForReader(const HostOptions& options, std:
     const auto configured = static_cast<std::int32_t>(
         vorn::readSetting(vorn::kComBaud, configFilePath(options.folder)));
     std::vector<std::int32_t> candidates = {meantBaud, configured};
-    candidates.insert(candidates.end(), std::begin(kOtherBauds), std::end(kOtherBauds));
+    // Then the others such readers are set to, the fastest first.
+    candidates.insert(candidates.end(), std::rbegin(kReaderBauds), std::rend(kReaderBauds));
     std::vector<std::int32_t> bauds;
     for (std::int32_t baud : candidates) {
         if (baud > 0 && std::find(bauds.begin(), bauds.end(), baud) == bauds.end()) {
@@ -43,14 +42,15 @@ std::vector<config_fix::PortScan> scanForReader(const HostOptions& options, std:
     for (std::int32_t baud : bauds) {
         PortScan scan;
         if (std::string problem = scanPorts(library, baud, scan); !problem.empty()) {
-            said = "not made: " + problem;
+            said = tr("not made: {1}", {problem});
             return {};
         }
         scans.push_back({baud, scan.answered()});
-        said += (said.empty() ? "" : "; ") + std::to_string(baud) + " baud: ";
         std::string names;
         for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
-        said += names.empty() ? "no port answered" : "answered on " + names;
+        said += (said.empty() ? "" : "; ") +
+                (names.empty() ? tr("{1} baud: no port answered", {std::to_string(baud)})
+                               : tr("{1} baud: answered on {2}", {std::to_string(baud), names}));
         if (!scan.answered().empty() || scan.interrupted) break;
     }
     return scans;
@@ -74,8 +74,9 @@ ConfigFixSeen fixConfig(const HostOptions& options, const DoctorReport& report, 
         kind == platform::PathKind::File ? platform::regularFileContent(config) : std::nullopt;
     if (!original) {
         fix.problem = kind == platform::PathKind::Missing
-                          ? "there is no config.ini to fix; every setting takes its default"
-                          : "config.ini is no regular file that can be read; nothing was written";
+                          ? tr("there is no config.ini to fix; every setting takes its default")
+                          : tr("config.ini is no regular file that can be read; nothing was "
+                               "written");
         return fix;
     }
     std::vector<config_fix::PortScan> scans;
@@ -93,13 +94,13 @@ ConfigFixSeen fixConfig(const HostOptions& options, const DoctorReport& report, 
     std::string reason;
     if (!config_fix::writeSuggested(config, suggestion.text, files, reason)) {
         fix.problem =
-            "config.suggested.ini could not be written: " + platform::systemToUtf8(reason);
+            tr("config.suggested.ini could not be written: {1}", {platform::systemToUtf8(reason)});
         return fix;
     }
     fix.suggested = platform::systemToUtf8(config_fix::suggestedPath(config));
     if (!write) return fix;
     if (suggestion.changes.empty()) {
-        fix.problem = "config.ini needs no change; it was left as it is";
+        fix.problem = tr("config.ini needs no change; it was left as it is");
         return fix;
     }
     const config_fix::WriteOutcome outcome =

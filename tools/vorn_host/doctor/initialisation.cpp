@@ -2,26 +2,49 @@
 // unsafe: the reader brought up as a host brings it up, then closed again.
 #include <optional>
 
+#include "hardware_vorn/connection/port_discovery.h"
+#include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/messages.h"
 #include "tools/vorn_host/doctor/check.h"
 #include "tools/vorn_host/host/plugin_module.h"
 #include "tools/vorn_host/output/labels.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
 namespace {
 
-const std::string kPortsAdvice =
-    std::string(
-        "run vorn-host ports to see which port answers at which baud; to see each call "
-        "of the host, put the tracing ") +
-    kVendorLibrary + " in its place (see docs/troubleshooting.md, \"Seeing each port's answer\")";
+// Where to look next when no port answered.
+std::string portsAdvice() {
+    return tr(
+        "run vorn-host ports to see which port answers at which baud; to see each call of "
+        "the host, put the tracing {1} in its place (see docs/troubleshooting.md, \"Seeing "
+        "each port's answer\")",
+        {kVendorLibrary});
+}
+
+// The ports the reader tried when [port] fix is set: ComPort, then fix, as
+// written (the same port once); empty in search mode.
+struct PortsTried {
+    std::string names;
+    bool several = false;
+};
+
+PortsTried fixedPortsTried(const DoctorContext& c) {
+    const auto fixed = static_cast<std::int32_t>(vorn::readSetting(vorn::kFixedPort, c.configPath));
+    if (fixed == vorn::kSearchMode || fixed == vorn::kUnusableFixedPort) return {};
+    const auto configured =
+        static_cast<std::int32_t>(vorn::readSetting(vorn::kComPort, c.configPath));
+    if (configured == fixed) return {portName(fixed), false};
+    return {tr("{1} and {2}", {portName(configured), portName(fixed)}), true};
+}
 
 }  // namespace
 
 void checkInitialisation(DoctorContext& c) {
+    const std::string check = tr("initialisation");
     if (!c.facts.notTried.empty()) {
-        c.add("initialisation", Verdict::Fail, "not tried: " + c.facts.notTried,
+        c.add(check, Verdict::Fail, tr("not tried: {1}", {c.facts.notTried}),
               c.facts.notTriedAdvice);
         return;
     }
@@ -30,7 +53,7 @@ void checkInitialisation(DoctorContext& c) {
     const std::string reason = bringUpReader(c.options, plugin);
     if (reason.empty()) {
         IHardware& device = *plugin.device();
-        c.add("initialisation", Verdict::Ok, portName(device.openPort) + " opened");
+        c.add(check, Verdict::Ok, tr("{1} opened", {portName(device.openPort)}));
         device.terminate();
         return;
     }
@@ -39,19 +62,33 @@ void checkInitialisation(DoctorContext& c) {
         if (c.observed.messages[i].code) code = c.observed.messages[i].code;
     }
     if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed) && c.facts.realMissing) {
-        c.add("initialisation", Verdict::Fail,
-              "message 130: no port answered, as the tracing library has no real library to ask",
-              "mend what the real library lines say");
+        c.add(check, Verdict::Fail,
+              tr("message 130: no port answered, as the tracing library has no real library to "
+                 "ask"),
+              tr("mend what the real library lines say"));
+    } else if (const PortsTried tried = fixedPortsTried(c);
+               code == vorn::messageCode(vorn::MessageId::OpenPortFailed) && !tried.names.empty()) {
+        c.add(check, Verdict::Fail,
+              tr(!tried.several
+                     ? N_("message 130: only {1} was tried, because [port] fix is set, and the "
+                          "reader did not answer")
+                     : N_("message 130: only {1} were tried, because [port] fix is set, and the "
+                          "reader did not answer"),
+                 {tried.names}),
+              tr("check that the reader is on {1} and its cable and power; run vorn-host ports to "
+                 "see which port answers, then set fix and ComPort to it, or remove fix to search "
+                 "every port",
+                 {tried.names}));
     } else if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed)) {
-        c.add("initialisation", Verdict::Fail, "message 130: the reader answered on no port",
-              "check the reader's cable and power, and ComPort, fix and ComBaud above; " +
-                  kPortsAdvice);
+        c.add(check, Verdict::Fail, tr("message 130: the reader answered on no port"),
+              tr("check the reader's cable and power, and ComPort, fix and ComBaud above; {1}",
+                 {portsAdvice()}));
     } else if (code == vorn::messageCode(vorn::MessageId::LoadLibraryFailed)) {
-        c.add("initialisation", Verdict::Fail,
-              std::string("message 43: ") + kVendorLibrary + " could not be bound (see above)",
-              std::string("mend what the ") + kVendorLibrary + " lines say");
+        c.add(check, Verdict::Fail,
+              tr("message 43: {1} could not be bound (see above)", {kVendorLibrary}),
+              tr("mend what the {1} lines say", {kVendorLibrary}));
     } else {
-        c.add("initialisation", Verdict::Fail, reason);
+        c.add(check, Verdict::Fail, reason);
     }
 }
 

@@ -10,9 +10,11 @@
 #include "readers/tracing/mark.h"
 #include "readers/tracing/settings.h"
 #include "tools/vorn_host/doctor/check.h"
+#include "tools/vorn_host/doctor/entry_names.h"
 #include "tools/vorn_host/doctor/imports.h"
 #include "tools/vorn_host/doctor/site_files.h"
 #include "tools/vorn_host/module_file/module_kind.h"
+#include "tools/vorn_host/translations/translation.h"
 #include "vendor/vrn_api.h"
 
 namespace vorn_host {
@@ -25,19 +27,20 @@ using module_file::loadableBeside;
 using module_file::ModuleKind;
 using module_file::moduleKindOf;
 
-constexpr const char* kRealLibraryCheck = "real library";
+constexpr const char* kRealLibraryCheck = N_("real library");
 
-// What a library is to the site, for the lines about it.
+// What a library is to the site, for the lines about it; translated when
+// shown.
 struct LibraryRole {
     const char* check;
-    std::string missingAdvice;
+    const char* missingAdvice;
 };
 
-const LibraryRole kMakersLibrary = {kVendorLibrary, std::string("copy the reader maker's ") +
-                                                        kVendorLibrary + " into the device folder"};
+const LibraryRole kMakersLibrary = {kVendorLibrary,
+                                    N_("copy the reader maker's {1} into the device folder")};
 const LibraryRole kRealLibrary = {
-    kRealLibraryCheck, std::string("put the maker's ") + kVendorLibrary +
-                           " there, or name where it is in tracing.ini ([trace] library=...)"};
+    kRealLibraryCheck,
+    N_("put the maker's {1} there, or name where it is in tracing.ini ([trace] library=...)")};
 
 // The kind of module this program is: what its loader takes.
 ModuleKind runningKind() {
@@ -51,12 +54,13 @@ ModuleKind runningKind() {
 // with every entry. isTracing tells whether it carries the tracing mark.
 bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& path,
                   bool& isTracing) {
-    const std::string check = role.check;
+    const std::string check = tr(role.check);
     if (!isRegularFile(path)) {
         const std::string shape = shapeOf(path);
         c.add(check, Verdict::Fail,
-              shown(path) + (shape.empty() ? " not found" : " is " + shape + ", not a file"),
-              role.missingAdvice);
+              shape.empty() ? tr("{1} not found", {shown(path)})
+                            : tr("{1} is {2}, not a file", {shown(path), shape}),
+              tr(role.missingAdvice, {kVendorLibrary}));
         return false;
     }
     const std::string header = fileHeader(path);
@@ -64,24 +68,24 @@ bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& 
     const ModuleKind running = runningKind();
     if (!loadableBeside(kind, running)) {
         c.add(check, Verdict::Fail,
-              shown(path) + " is " + describeModule(kind) + "; this host loads " +
-                  describeModule(running),
-              std::string("put the reader maker's ") + kVendorLibrary +
-                  " for this host there: " + describeModule(running));
+              tr("{1} is {2}; this host loads {3}",
+                 {shown(path), describeModule(kind), describeModule(running)}),
+              tr("put the reader maker's {1} for this host there: {2}",
+                 {kVendorLibrary, describeModule(running)}));
         return false;
     }
     const std::optional<std::uint64_t> size = fileSize(path);
     const std::optional<std::uint64_t> declared = declaredFileSize(header);
     if (size && declared && *size < *declared) {
         c.add(check, Verdict::Fail,
-              shown(path) + " is cut short: " + std::to_string(*size) +
-                  " bytes, its header needs " + std::to_string(*declared),
-              "copy it again from the maker's package");
-        c.facts.notTried = "loading a cut-short " + check + " may crash the host";
-        c.facts.notTriedAdvice = "mend what the " + check + " lines say";
+              tr("{1} is cut short: {2} bytes, its header needs {3}",
+                 {shown(path), std::to_string(*size), std::to_string(*declared)}),
+              tr("copy it again from the maker's package"));
+        c.facts.notTried = tr("loading a cut-short {1} may crash the host", {check});
+        c.facts.notTriedAdvice = tr("mend what the {1} lines say", {check});
         return false;
     }
-    c.add(check, Verdict::Ok, shown(path) + " is " + describeModule(kind));
+    c.add(check, Verdict::Ok, tr("{1} is {2}", {shown(path), describeModule(kind)}));
     const std::vector<DoctorLine> imports = importLines(check, path);
     c.add(imports);
     const bool importMissing = std::any_of(imports.begin(), imports.end(), [](const auto& line) {
@@ -89,34 +93,49 @@ bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& 
     });
     const platform::LibraryProbe probe = platform::probeLibrary(path);
     if (probe.handle == nullptr) {
-        c.add(check, Verdict::Fail, "the system loader refused it: " + shown(probe.reason),
-              importMissing ? "put what it needs where the loader looks (see above)"
-                            : "the file is damaged, or a library that one of its imports needs is "
-                              "missing: copy it again from the maker's package");
+        c.add(check, Verdict::Fail, tr("the system loader refused it: {1}", {shown(probe.reason)}),
+              importMissing ? tr("put what it needs where the loader looks (see above)")
+                            : tr("the file is damaged, or a library that one of its imports needs "
+                                 "is missing: copy it again from the maker's package"));
         return false;
     }
     std::string missing;
+    std::string decorated;  // the missing entries found under their decorated names
     for (const char* name : vendor::kEntryNames) {
-        if (platform::findEntry(probe.handle, name) == nullptr) {
-            missing += (missing.empty() ? "" : ", ") + std::string(name);
-        }
+        if (platform::findEntry(probe.handle, name) != nullptr) continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(name);
+        const std::string found = decoratedExport(name, [&](const std::string& candidate) {
+            return platform::findEntry(probe.handle, candidate.c_str()) != nullptr;
+        });
+        if (!found.empty()) decorated += (decorated.empty() ? "" : ", ") + found;
     }
     const auto mark = reinterpret_cast<tracing::MarkEntry_t>(
         platform::findEntry(probe.handle, tracing::kMarkEntryName));
     const std::string tracingBuild = mark != nullptr ? mark() : "";
     platform::releaseLibrary(probe.handle);
+    if (!decorated.empty()) {
+        c.add(check, Verdict::Fail,
+              tr("loads, and has the entries, but decorated: {1}, as a build without a .def file "
+                 "names them; the plug-in looks up the plain names ({2})",
+                 {decorated, missing}),
+              tr("ask the reader maker for a build that exports the plain names, e.g. with a .def "
+                 "file; the library is the right one otherwise"));
+        return false;
+    }
     if (!missing.empty()) {
-        c.add(check, Verdict::Fail, "loads, but lacks " + missing,
-              std::string("this is not a ") + kVendorLibrary +
-                  " for this reader, or an old one: get the maker's current library");
+        c.add(check, Verdict::Fail, tr("loads, but lacks {1}", {missing}),
+              tr("this is not a {1} for this reader, or an old one: get the maker's current "
+                 "library",
+                 {kVendorLibrary}));
         return false;
     }
     isTracing = mark != nullptr;
+    const std::string entries = std::to_string(vendor::kEntryCount);
     c.add(check, Verdict::Ok,
-          "loads, all " + std::to_string(vendor::kEntryCount) + " entries found" +
-              (isTracing ? "; it is the tracing library (" + tracingBuild +
-                               "), which forwards every call to the real library"
-                         : ""));
+          isTracing ? tr("loads, all {1} entries found; it is the tracing library ({2}), which "
+                         "forwards every call to the real library",
+                         {entries, tracingBuild})
+                    : tr("loads, all {1} entries found", {entries}));
     return true;
 }
 
@@ -128,25 +147,38 @@ void checkRealLibrary(DoctorContext& c, const std::string& tracingPath) {
     const std::optional<std::string> settings = readWholeFile(settingsPath);
     const std::string path =
         platform::nativePath(tracing::realLibraryPath(folder, settings.value_or("")));
-    c.add(kRealLibraryCheck, Verdict::Ok,
-          shown(path) + (settings
-                             ? ", as " + shown(settingsPath) + " names it"
-                             : std::string(", the default (no ") + tracing::kSettingsFile + ")"));
+    c.add(tr(kRealLibraryCheck), Verdict::Ok,
+          settings ? tr("{1}, as {2} names it", {shown(path), shown(settingsPath)})
+                   : tr("{1}, the default (no {2})", {shown(path), tracing::kSettingsFile}));
     bool again = false;
     c.facts.realMissing = !checkLibrary(c, kRealLibrary, path, again);
     if (!c.facts.realMissing && again) {
-        c.add(kRealLibraryCheck, Verdict::Fail, shown(path) + " is the tracing library again",
-              std::string("put the maker's own ") + kVendorLibrary + " there");
+        c.add(tr(kRealLibraryCheck), Verdict::Fail,
+              tr("{1} is the tracing library again", {shown(path)}),
+              tr("put the maker's own {1} there", {kVendorLibrary}));
         c.facts.realMissing = true;
-        c.facts.notTried = "the tracing library would forward every call to itself without end";
-        c.facts.notTriedAdvice = "mend what the real library lines say";
+        c.facts.notTried = tr("the tracing library would forward every call to itself without end");
+        c.facts.notTriedAdvice = tr("mend what the real library lines say");
     }
 }
 
 }  // namespace
 
 void checkVendorLibrary(DoctorContext& c) {
-    const std::string path = absoluteHostPath(vendorLibraryPath(c.options.folder));
+    std::string path = absoluteHostPath(vendorLibraryPath(c.options.folder));
+    const std::size_t length = characterCount(shown(path));
+    if (length > platform::longestFilePath()) {
+        // The system's calls refuse the full path, but the plug-in opens
+        // the library by its relative path, as it is checked here too.
+        c.add(
+            kVendorLibrary, Verdict::Warn,
+            tr("its full path, {1}, is {2} characters long, and this system's programs open "
+               "files of at most {3}: the plug-in, which opens it relative to the current "
+               "folder, finds it, but other programs and dialogs may not",
+               {shown(path), std::to_string(length), std::to_string(platform::longestFilePath())}),
+            tr("move the host folder to a shorter path, e.g. D:\\host"));
+        path = platform::nativePath(vendorLibraryPath(c.options.folder));
+    }
     bool isTracing = false;
     if (checkLibrary(c, kMakersLibrary, path, isTracing) && isTracing) checkRealLibrary(c, path);
 }

@@ -11,6 +11,7 @@
 #include "tools/vorn_host/doctor/check.h"
 #include "tools/vorn_host/doctor/config_text.h"
 #include "tools/vorn_host/doctor/site_files.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -36,15 +37,26 @@ bool isPlainNumber(const std::string& text) {
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The number a setting's warning suggests, from what the site wrote:
-// "3 ;comment" gives 3, "115,200" gives 115200; the default when the text
-// holds no plain number.
+// The number a setting's warning suggests, from what the site wrote (code
+// page 936): "3 ;comment" gives 3, "115,200" 115200, "COM3" and the
+// full-width "３" 3; the default when the text holds no plain number.
 std::string exampleValue(const std::string& written, std::int64_t defaultValue) {
-    std::string text = written.substr(0, written.find_first_of(";#"));
+    std::string text = asciiForFullWidth(written, nullptr);
+    text = text.substr(0, text.find_first_of(";#"));
     text.erase(std::remove_if(text.begin(), text.end(),
                               [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '_'; }),
                text.end());
+    if (text.size() > 3 && host_ini::foldName(text.substr(0, 3)) == host_ini::foldName("COM")) {
+        text.erase(0, 3);
+    }
     return isPlainNumber(text) ? text : std::to_string(defaultValue);
+}
+
+// " (３ is a full-width digit)" where the text has full-width forms.
+std::string fullWidthNote(const std::string& written) {
+    std::vector<std::string> forms;
+    asciiForFullWidth(written, &forms);
+    return forms.empty() ? std::string() : tr(" ({1} is not ASCII)", {fullWidthNamed(forms)});
 }
 
 void checkSetting(DoctorContext& c, vorn::SettingId id,
@@ -65,21 +77,23 @@ void checkSetting(DoctorContext& c, vorn::SettingId id,
     seen.source = fromFile ? shown(absoluteHostPath(c.configPath)) : kDefaultSource;
     c.report.settings.push_back(seen);
 
-    const std::string check = std::string("setting [") + setting.section + "] " + setting.key;
-    const std::string shown =
-        std::to_string(value) + (fromFile ? " (" + configFileName() + ")" : " (default)");
+    const std::string check = tr("setting [{1}] {2}", {setting.section, setting.key});
+    const std::string shown = tr(fromFile ? N_("{1} ({2})") : N_("{1} (default)"),
+                                 {std::to_string(value), configFileName()});
     const std::string written = std::string(setting.key) + "=" + seen.text;
     const vorn::SettingRule* rule = vorn::settingRule(id);
     if (fromFile && !readsAsWritten(*text, value)) {
-        c.add(check, Verdict::Warn, written + " reads as " + std::to_string(value),
+        // The rules' advice is translated where it is shown (settingRuleTexts).
+        c.add(check, Verdict::Warn, tr("{1} reads as {2}", {written, std::to_string(value)}),
               rule != nullptr && rule->unreadAdvice != nullptr
-                  ? rule->unreadAdvice
-                  : "write the number alone, e.g. " + std::string(setting.key) + "=" +
-                        exampleValue(*text, setting.defaultValue));
+                  ? tr(rule->unreadAdvice)
+                  : tr("write the number alone, e.g. {1}={2}",
+                       {setting.key, exampleValue(*text, setting.defaultValue)}) +
+                        fullWidthNote(*text));
         return;
     }
     if (rule != nullptr && rule->applies(value)) {
-        c.add(check, Verdict::Warn, shown + rule->claim(rule->takenAs(value)), rule->advice);
+        c.add(check, Verdict::Warn, shown + rule->claim(rule->takenAs(value)), tr(rule->advice));
         return;
     }
     c.add(check, Verdict::Ok, shown);

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/module_file/module_kind.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -30,15 +31,15 @@ std::string shapeOf(const std::string& path) {
         case platform::PathKind::Missing:
             return "";
         case platform::PathKind::File:
-            return "a file";
+            return tr("a file");
         case platform::PathKind::Folder:
-            return "a folder";
+            return tr("a folder");
         case platform::PathKind::Fifo:
-            return "a FIFO (named pipe)";
+            return tr("a FIFO (named pipe)");
         case platform::PathKind::Other:
             break;
     }
-    return "a device or socket";
+    return tr("a device or socket");
 }
 
 bool isRegularFile(const std::string& path) { return platform::fileExists(path); }

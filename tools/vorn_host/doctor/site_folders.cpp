@@ -4,6 +4,7 @@
 #include "platform/tooling.h"
 #include "tools/vorn_host/doctor/check.h"
 #include "tools/vorn_host/doctor/site_files.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -29,52 +30,52 @@ bool checkHost(DoctorContext& c, FolderChange& folder) {
     if (!reason.empty()) {
         const bool codePage = !platform::currentDirectoryOutsideCodePage().empty() ||
                               !platform::argumentOutsideCodePage().empty();
-        c.add("host", Verdict::Fail, reason,
-              codePage ? "on Windows set the system locale (\"Language for non-Unicode programs\") "
-                         "to one whose code page holds the name, e.g. Chinese (936), or rename "
-                         "the folder"
-                       : "--root names the folder that holds hardware" + std::string(1, '\\') +
-                             "<folder>\\ and img\\; --translations a readable table file");
+        c.add(tr("host"), Verdict::Fail, reason,
+              codePage ? tr("on Windows set the system locale (\"Language for non-Unicode "
+                            "programs\") to one whose code page holds the name, e.g. Chinese "
+                            "(936), or rename the folder")
+                       : tr("--root names the folder that holds hardware\\<folder>\\ and img\\; "
+                            "--translations a readable table file"));
         return false;
     }
-    c.add("root folder", Verdict::Ok, shown(platform::currentDirectory()));
+    c.add(tr("root folder"), Verdict::Ok, shown(platform::currentDirectory()));
     return true;
 }
 
 void checkDeviceFolder(DoctorContext& c) {
     const std::string path = absoluteHostPath(c.deviceFolder);
     if (platform::directoryExists(path)) {
-        c.add("device folder", Verdict::Ok, shown(path));
+        c.add(tr("device folder"), Verdict::Ok, shown(path));
         return;
     }
     const std::string above = rootAbove(c.deviceFolder);
-    c.add("device folder", Verdict::Fail, shown(path) + " not found",
-          above.empty() ? std::string("create it with ") + kVendorLibrary + " and " +
-                              configFileName() + ", or name the right one with --folder"
-                        : "the folder above holds hardware\\: run with --root " + shown(above) +
-                              " (vorn-host in the package's tools folder is one below the host "
-                              "folder)");
+    c.add(tr("device folder"), Verdict::Fail, tr("{1} not found", {shown(path)}),
+          above.empty() ? tr("create it with {1} and {2}, or name the right one with --folder",
+                             {kVendorLibrary, configFileName()})
+                        : tr("the folder above holds hardware\\: run with --root {1} (vorn-host in "
+                             "the package's tools folder is one below the host folder)",
+                             {shown(above)}));
 }
 
 void checkPhotoFolder(DoctorContext& c) {
     const std::string path = absoluteHostPath(kPhotoFolder);
     const std::string shape = shapeOf(path);
     if (!shape.empty() && !platform::directoryExists(path)) {
-        c.add(
-            "img folder", Verdict::Fail,
-            shown(path) + " is " + shape + ", not a folder: identity photos cannot be handed over",
-            "remove or rename it, and create the folder img there, writable by the host");
+        c.add(tr("img folder"), Verdict::Fail,
+              tr("{1} is {2}, not a folder: identity photos cannot be handed over",
+                 {shown(path), shape}),
+              tr("remove or rename it, and create the folder img there, writable by the host"));
     } else if (!platform::directoryExists(path)) {
-        c.add("img folder", Verdict::Warn,
-              shown(path) + " not found: identity photos cannot be handed over",
-              "create it beside hardware\\, writable by the host (vorn-host creates it for its "
-              "commands, a host may not)");
+        c.add(tr("img folder"), Verdict::Warn,
+              tr("{1} not found: identity photos cannot be handed over", {shown(path)}),
+              tr("create it beside hardware\\, writable by the host (vorn-host creates it for its "
+                 "commands, a host may not)"));
     } else if (!folderIsWritable(path)) {
-        c.add("img folder", Verdict::Fail,
-              shown(path) + " is not writable: identity photos are lost",
-              "let the host's user write to it");
+        c.add(tr("img folder"), Verdict::Fail,
+              tr("{1} is not writable: identity photos are lost", {shown(path)}),
+              tr("let the host's user write to it"));
     } else {
-        c.add("img folder", Verdict::Ok, shown(path) + ", writable");
+        c.add(tr("img folder"), Verdict::Ok, tr("{1}, writable", {shown(path)}));
     }
 }
 

@@ -14,14 +14,15 @@ void checkConfigFile(DoctorContext& context);                  // config_file.cp
 void checkPhotoFolder(DoctorContext& context);                 // site_folders.cpp
 void checkSettings(DoctorContext& context);                    // settings.cpp
 void checkLog(DoctorContext& context);                         // log.cpp
+void checkPluginImports(DoctorContext& context);               // plugin_imports.cpp
 void checkVendorLibrary(DoctorContext& context);               // library.cpp
 void checkInitialisation(DoctorContext& context);              // initialisation.cpp
 
 namespace {
 
 constexpr Check kSteps[] = {
-    checkDeviceFolder, checkConfigFile,    checkPhotoFolder,    checkSettings,
-    checkLog,          checkVendorLibrary, checkInitialisation,
+    checkDeviceFolder, checkConfigFile,    checkPhotoFolder,   checkSettings,
+    checkLog,          checkPluginImports, checkVendorLibrary, checkInitialisation,
 };
 
 }  // namespace
@@ -32,14 +33,23 @@ DoctorContext::DoctorContext(const HostOptions& hostOptions, const Observations&
       deviceFolder(deviceFolderPath(hostOptions.folder)),
       configPath(configFilePath(hostOptions.folder)) {}
 
-DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed) {
+DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed,
+                             const LineShown& shown) {
     FolderChange folder;
     DoctorContext context(options, observed);
+    // A check may still mend its own lines until it is done.
+    std::size_t done = 0;
+    const auto showNewLines = [&] {
+        for (; done < context.report.lines.size(); ++done) shown(context.report.lines[done]);
+    };
     // Without the host set up, no other check can run.
-    if (checkHost(context, folder)) {
+    const bool hostUp = checkHost(context, folder);
+    showNewLines();
+    if (hostUp) {
         for (const Check step : kSteps) {
             if (platform::interruptRequested()) break;
             step(context);
+            showNewLines();
         }
     }
     context.report.interrupted = platform::interruptRequested();

@@ -1,13 +1,18 @@
 // vorn-host doctor: checks a site without a card and changes nothing on it.
 #pragma once
 
+#include <functional>
+
 #include "tools/vorn_host/host/site.h"
 #include "tools/vorn_host/output/results.h"
 
 namespace vorn_host {
 
-// Every check in order, in the root folder; an interrupt ends them.
-DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed);
+// Every check in order, in the root folder; an interrupt ends them. Each
+// check's lines go to shown as soon as the check is done.
+using LineShown = std::function<void(const DoctorLine& line)>;
+DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed,
+                             const LineShown& shown);
 
 // --fix (fix.cpp): config.suggested.ini from config.ini and, when the
 // report's initialisation failed, a port scan; with write, put in place.

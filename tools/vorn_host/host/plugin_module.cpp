@@ -2,6 +2,7 @@
 
 #include "platform/library_probe.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -19,8 +20,8 @@ std::string PluginModule::load(const std::string& path) {
     platform::LibraryProbe probe = platform::probeLibrary(path);
     handle_ = probe.handle;
     if (handle_ == nullptr) {
-        return "cannot load " + platform::systemToUtf8(path) + ": " +
-               platform::systemToUtf8(probe.reason);
+        return tr("cannot load {1}: {2}",
+                  {platform::systemToUtf8(path), platform::systemToUtf8(probe.reason)});
     }
     // The registrar adds its reader while the module loads.
     if (devices.size() > before) device_ = devices.back();
@@ -34,7 +35,7 @@ PluginSearch findPlugin() {
     PluginSearch search{platform::joinPath(folder, name), {}};
     if (const std::string lacking = platform::modulePathOutsideCodePage(self); !lacking.empty()) {
         // UTF-8 holds no separator byte inside a character.
-        search.problem = outsideCodePageProblem("this program's folder",
+        search.problem = outsideCodePageProblem(tr("this program's folder"),
                                                 lacking.substr(0, lacking.find_last_of("/\\")));
         return search;
     }
@@ -46,8 +47,8 @@ PluginSearch findPlugin() {
         search.path = platform::joinPath(parent, name);
         return search;
     }
-    search.problem = "the plug-in " + name + " is neither beside this program (in " +
-                     platform::systemToUtf8(folder) + ") nor one folder up";
+    search.problem = tr("the plug-in {1} is neither beside this program (in {2}) nor one folder up",
+                        {name, platform::systemToUtf8(folder)});
     return search;
 }
 
@@ -56,11 +57,11 @@ std::string bringUpReader(const HostOptions& options, PluginModule& plugin) {
     if (!search.problem.empty()) return search.problem;
     if (std::string reason = plugin.load(search.path); !reason.empty()) return reason;
     IHardware* device = plugin.device();
-    if (device == nullptr) return "the plug-in registered no reader";
+    if (device == nullptr) return tr("the plug-in registered no reader");
     device->deviceFolder = options.folder;
     if (!device->initialize()) {
-        return "initialisation failed (" +
-               platform::systemToUtf8(absoluteHostPath(deviceFolderPath(options.folder))) + ")";
+        return tr("initialisation failed ({1})",
+                  {platform::systemToUtf8(absoluteHostPath(deviceFolderPath(options.folder)))});
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include "host/translation.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -18,11 +19,26 @@ constexpr const char* kCurrentFolder = ".\\";
 // Empty when the file can be read as a translation table, else why not.
 std::string translationTableProblem(const std::string& path) {
     const std::string shown = platform::systemToUtf8(path);
-    if (platform::directoryExists(path)) return shown + " is a folder, not a file";
+    if (platform::directoryExists(path)) return tr("{1} is a folder, not a file", {shown});
     // Opened without waiting: a FIFO in the table's place must not hang.
-    if (!platform::regularFilePrefix(path, 0)) return shown + " cannot be opened";
-    if (!loadTranslationTable(path)) return shown + " cannot be read";
+    if (!platform::regularFilePrefix(path, 0)) return tr("{1} cannot be opened", {shown});
+    if (!loadTranslationTable(path)) return tr("{1} cannot be read", {shown});
     return {};
+}
+
+// ": its full path is 270 characters long, ..." when the folder's full path
+// is longer than the system lets a program enter; empty otherwise.
+std::string tooLongProblem(const std::string& folder) {
+    const bool absolute = !folder.empty() && (folder[0] == '/' || folder[0] == '\\' ||
+                                              (folder.size() > 1 && folder[1] == ':'));
+    const std::string full = platform::systemToUtf8(
+        absolute ? folder : platform::joinPath(platform::currentDirectory(), folder));
+    const std::size_t length = characterCount(full);
+    if (length <= platform::longestFolderPath()) return {};
+    return tr(
+        ": its full path is {1} characters long, and this system's programs enter folders "
+        "of at most {2}",
+        {std::to_string(length), std::to_string(platform::longestFolderPath())});
 }
 
 }  // namespace
@@ -38,12 +54,19 @@ bool FolderChange::enter(const std::string& folder) {
     return true;
 }
 
+std::size_t characterCount(const std::string& utf8) {
+    std::size_t count = 0;
+    for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
 std::string outsideCodePageProblem(const std::string& what, const std::string& nameUtf8) {
     const std::string codePage = std::to_string(platform::systemCodePage());
-    return what + " " + nameUtf8 + " has characters that this system's code page (" + codePage +
-           ") lacks: a host there needs a system code page that holds them (936 for Chinese "
-           "names), or a folder name in code page " +
-           codePage;
+    return tr(
+        "{1} {2} has characters that this system's code page ({3}) lacks: a host there "
+        "needs a system code page that holds them (936 for Chinese names), or a folder name "
+        "in code page {3}",
+        {what, nameUtf8, codePage});
 }
 
 void ensurePhotoFolder() {
@@ -77,16 +100,17 @@ std::string setUpHost(const HostOptions& options, FolderChange& folder) {
     g_enableTranslate = options.translate ? 1 : 0;
     if (!options.translations.empty()) {
         if (std::string problem = translationTableProblem(options.translations); !problem.empty()) {
-            return "cannot read translation table: " + problem;
+            return tr("cannot read translation table: {1}", {problem});
         }
     }
     if (!options.root.empty() && !folder.enter(options.root)) {
         const std::string lacking = platform::argumentOutsideCodePage();
-        return "cannot enter root folder " + platform::systemToUtf8(options.root) +
-               (lacking.empty() ? "" : ": " + outsideCodePageProblem("the name", lacking));
+        return tr("cannot enter root folder {1}", {platform::systemToUtf8(options.root)}) +
+               (lacking.empty() ? tooLongProblem(options.root)
+                                : tr(": {1}", {outsideCodePageProblem(tr("the name"), lacking)}));
     }
     if (const std::string lacking = platform::currentDirectoryOutsideCodePage(); !lacking.empty()) {
-        return outsideCodePageProblem("the root folder", lacking);
+        return outsideCodePageProblem(tr("the root folder"), lacking);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // folder, and the paths of the device's files under it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "hardware_vorn/connection/vendor_api.h"
@@ -30,6 +31,9 @@ class FolderChange {
   private:
     std::string previous_;
 };
+
+// The characters of a UTF-8 text, as the system counts a path's length.
+std::size_t characterCount(const std::string& utf8);
 
 // Why a host cannot work in a folder whose name the system's code page
 // cannot hold; what names the folder, e.g. "the root folder".

@@ -5,6 +5,8 @@
 #include "platform/library_probe.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/output/printer.h"
+#include "tools/vorn_host/translations/translation.h"
 #include "vendor/vrn_api.h"
 
 namespace vorn_host {
@@ -41,10 +43,10 @@ class ScanLibrary {
     std::string problem(const std::string& path) const {
         const std::string shown = platform::systemToUtf8(path);
         if (probe_.handle == nullptr) {
-            return "cannot load " + shown + ": " + platform::systemToUtf8(probe_.reason);
+            return tr("cannot load {1}: {2}", {shown, platform::systemToUtf8(probe_.reason)});
         }
         if (init_ == nullptr || close_ == nullptr) {
-            return shown + " lacks " + std::string(init_ == nullptr ? "VRN_Init" : "VRN_Close");
+            return tr("{1} lacks {2}", {shown, init_ == nullptr ? "VRN_Init" : "VRN_Close"});
         }
         return {};
     }
@@ -62,17 +64,34 @@ class ScanLibrary {
 
 }  // namespace
 
-std::string scanPorts(const std::string& libraryPath, std::int32_t baud, PortScan& scan) {
+std::string scanPorts(const std::string& libraryPath, const std::vector<std::int32_t>& bauds,
+                      PortScan& scan, const ScanProgress& progress) {
     scan.library = platform::systemToUtf8(libraryPath);
-    scan.baud = baud;
+    scan.bauds.assign(bauds.begin(), bauds.end());
+    scan.baud = bauds.empty() ? 0 : bauds.front();
     const ScanLibrary library(libraryPath);
     if (std::string problem = library.problem(libraryPath); !problem.empty()) return problem;
-    for (int port : searchOrder()) {
-        if (platform::interruptRequested()) break;
-        scan.ports.push_back({port, library.answers(port, baud)});
+    if (progress.started) progress.started(scan);
+    for (std::int32_t baud : bauds) {
+        for (int port : searchOrder()) {
+            if (platform::interruptRequested()) break;
+            scan.ports.push_back({port, library.answers(port, baud), baud});
+            if (progress.tried) progress.tried(scan.ports.back());
+        }
     }
     scan.interrupted = platform::interruptRequested();
     return {};
+}
+
+std::string scanPorts(const std::string& libraryPath, std::int32_t baud, PortScan& scan) {
+    if (scan.baudSource.empty()) scan.baudSource = "ComBaud";
+    return scanPorts(libraryPath, std::vector<std::int32_t>{baud}, scan);
+}
+
+void printScan(const PortScan& scan, Printer& printer) {
+    printer.portsStarted(scan);
+    for (const PortTried& port : scan.ports) printer.portTried(port);
+    printer.ports(scan);
 }
 
 }  // namespace vorn_host

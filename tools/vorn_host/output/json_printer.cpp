@@ -56,6 +56,15 @@ Json doctorLineJson(const DoctorLine& line) {
     return check;
 }
 
+Json portJson(const PortTried& p) {
+    Json port;
+    port["port"] = p.port;
+    port["name"] = portName(p.port);
+    port["answered"] = p.answered;
+    port["baud"] = p.baud;
+    return port;
+}
+
 Json settingJson(const SettingSeen& s) {
     Json setting;
     setting["section"] = s.section;
@@ -95,7 +104,7 @@ class JsonPrinter final : public Printer {
     }
 
     void cardArrived(const CardRead& read) override {
-        const std::string now = localTimeText(std::time(nullptr));
+        const std::string now = localTimeNow();
         Json object = cardJson(read);
         object["watch"] = "arrived";
         object["time"] = now;
@@ -103,7 +112,7 @@ class JsonPrinter final : public Printer {
     }
 
     void cardLeft(const CardRead& read) override {
-        const std::string now = localTimeText(std::time(nullptr));
+        const std::string now = localTimeNow();
         Json object;
         object["command"] = read.command;
         if (read.type != 0) object["type"] = read.type;
@@ -114,7 +123,7 @@ class JsonPrinter final : public Printer {
     }
 
     void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
-        const std::string now = localTimeText(std::time(nullptr));
+        const std::string now = localTimeNow();
         Json object;
         object["command"] = command;
         if (type != 0) object["type"] = type;
@@ -164,6 +173,15 @@ class JsonPrinter final : public Printer {
         printReply(object);
     }
 
+    void doctorLine(const DoctorLine& line) override {
+        Json object;
+        object["command"] = "doctor";
+        object.update(doctorLineJson(line));
+        printJson(object);
+    }
+
+    // The closing object holds every check again, for a script that reads
+    // only the last line.
     void doctor(const DoctorReport& report) override {
         const int failures = report.count(Verdict::Fail);
         Json object;
@@ -179,6 +197,15 @@ class JsonPrinter final : public Printer {
         object["settings"] = settings;
         if (report.fix) object["fix"] = fixJson(*report.fix);
         printReply(object, report.interrupted);
+    }
+
+    void portsStarted(const PortScan&) override {}
+
+    void portTried(const PortTried& p) override {
+        Json object;
+        object["command"] = "ports";
+        object.update(portJson(p));
+        printJson(object);
     }
 
     void bundle(const BundleWritten& bundle) override {
@@ -198,13 +225,16 @@ class JsonPrinter final : public Printer {
         object["ok"] = !answered.empty();
         object["library"] = scan.library;
         object["baud"] = scan.baud;
-        Json ports = Json::array();
+        object["bauds"] = scan.bauds;
+        Json answeredAt = Json::array();
         for (const PortTried& p : scan.ports) {
-            ports.push_back(
-                {{"port", p.port}, {"name", portName(p.port)}, {"answered", p.answered}});
+            if (p.answered) answeredAt.push_back({{"port", p.port}, {"baud", p.baud}});
         }
+        Json ports = Json::array();
+        for (const PortTried& p : scan.ports) ports.push_back(portJson(p));
         object["ports"] = ports;
         object["answered"] = answered;
+        object["answered_at"] = answeredAt;
         printReply(object, scan.interrupted);
     }
 

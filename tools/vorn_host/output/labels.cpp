@@ -1,16 +1,18 @@
 #include "tools/vorn_host/output/labels.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "hardware_vorn/connection/port_discovery.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
 const std::vector<CardTypeName>& cardTypeNames() {
     static const std::vector<CardTypeName> names = {
-        {"em", HW_CARD_EM, "EM card"},
-        {"mifare", HW_CARD_MIFARE, "Mifare card"},
-        {"id", HW_CARD_ID_2ND, "identity card"},
+        {"em", HW_CARD_EM, N_("EM card")},
+        {"mifare", HW_CARD_MIFARE, N_("Mifare card")},
+        {"id", HW_CARD_ID_2ND, N_("identity card")},
     };
     return names;
 }
@@ -24,20 +26,20 @@ std::optional<HW_CARD_TYPE> cardTypeFromText(const std::string& text) {
 
 std::string cardTypeLabel(HW_CARD_TYPE type) {
     for (const CardTypeName& name : cardTypeNames()) {
-        if (name.type == type) return name.label;
+        if (name.type == type) return tr(name.label);
     }
-    return "card type " + std::to_string(type);
+    return tr("card type {1}", {std::to_string(type)});
 }
 
 std::string portName(int port) {
     if (port >= vorn::kFirstUsbPort && port <= vorn::kLastUsbPort) {
-        return "USB port " + std::to_string(port - vorn::kFirstUsbPort + 1) + " (" +
-               std::to_string(port) + ")";
+        return tr("USB port {1} ({2})",
+                  {std::to_string(port - vorn::kFirstUsbPort + 1), std::to_string(port)});
     }
     if (port >= vorn::kFirstComPort && port <= vorn::kLastComPort) {
         return "COM" + std::to_string(port);
     }
-    return "port " + std::to_string(port);
+    return tr("port {1}", {std::to_string(port)});
 }
 
 std::string messageLine(const MessageSeen& message) {
@@ -58,7 +60,15 @@ const char* verdictName(Verdict verdict) {
     return "?";
 }
 
-std::string localTimeText(std::time_t when) {
+std::string localTimeNow() {
+    const auto now = std::chrono::system_clock::now();
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    return localTimeText(std::chrono::system_clock::to_time_t(now), static_cast<int>(milliseconds));
+}
+
+std::string localTimeText(std::time_t when, int milliseconds) {
     // Copied at once: both calls may share one buffer.
     const std::tm local = *std::localtime(&when);
     const std::tm utc = *std::gmtime(&when);
@@ -67,8 +77,8 @@ std::string localTimeText(std::time_t when) {
     const int offset = (days * 24 + local.tm_hour - utc.tm_hour) * 60 + local.tm_min - utc.tm_min;
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local);
-    char zone[16];
-    std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+',
+    char zone[24];
+    std::snprintf(zone, sizeof zone, ".%03d%c%02d:%02d", milliseconds, offset < 0 ? '-' : '+',
                   (offset < 0 ? -offset : offset) / 60, (offset < 0 ? -offset : offset) % 60);
     return std::string(stamp) + zone;
 }

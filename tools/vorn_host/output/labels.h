@@ -32,7 +32,9 @@ std::string portName(int port);
 std::string messageLine(const MessageSeen& message);
 const char* verdictName(Verdict verdict);
 // The local time of a watch line, ISO 8601 with the offset from UTC, e.g.
-// "2026-12-24T08:05:09+08:00".
-std::string localTimeText(std::time_t when);
+// "2026-12-24T08:05:09.250+08:00", to the millisecond.
+std::string localTimeText(std::time_t when, int milliseconds);
+// Now, as above: two events in one second keep their order.
+std::string localTimeNow();
 
 }  // namespace vorn_host

@@ -1,6 +1,7 @@
 // What vorn-host prints, one printer per format: lines for people, or JSON
 // with --json (one object per command; with --watch one line per card
-// arriving or leaving, then the closing object). Each result of
+// arriving or leaving, with doctor and ports one per check or port, then
+// the closing object). Each result of
 // results.h has one method here that every printer must write. The streams
 // take UTF-8 (platform::textOutput).
 #pragma once
@@ -37,7 +38,12 @@ class Printer {
     virtual void info(const DeviceInfo& info) = 0;
     virtual void blockWrite(const BlockWrite& write) = 0;
     virtual void beep(const BeepDone& beep) = 0;
+    // doctor and ports show each line as soon as it is known, flushed so a
+    // pipe has it too; the closing call then sums up.
+    virtual void doctorLine(const DoctorLine& line) = 0;
     virtual void doctor(const DoctorReport& report) = 0;
+    virtual void portsStarted(const PortScan& scan) = 0;
+    virtual void portTried(const PortTried& port) = 0;
     virtual void ports(const PortScan& scan) = 0;
     virtual void versions(const Versions& versions) = 0;
     virtual void bundle(const BundleWritten& bundle) = 0;

@@ -127,11 +127,14 @@ struct BundleWritten {
 struct PortTried {
     int port;
     bool answered;
+    int baud;
 };
 
 struct PortScan {
-    std::string library;  // the vendor library asked
-    int baud = 0;
+    std::string library;     // the vendor library asked
+    int baud = 0;            // the first baud asked
+    std::vector<int> bauds;  // every baud asked, in order
+    std::string baudSource;  // "ComBaud", "--baud" or "--baud all"
     std::vector<PortTried> ports;
     bool interrupted = false;
     std::vector<int> answered() const {

@@ -5,6 +5,7 @@
 
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/output/printer.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -12,9 +13,8 @@ namespace {
 
 // The 13 fields of a read; an identity card fills the first nine.
 constexpr const char* kFieldLabels[] = {
-    "name",     "sex",       "nation",         "birth",        "identity number",
-    "address",  "authority", "validity start", "validity end", "field 10",
-    "field 11", "field 12",  "field 13",
+    N_("name"),    N_("sex"),       N_("nation"),         N_("birth"),        N_("identity number"),
+    N_("address"), N_("authority"), N_("validity start"), N_("validity end"),
 };
 constexpr std::size_t kLabelledIdentityFields = 9;
 constexpr int kVerdictColumn = 5;
@@ -25,39 +25,40 @@ struct NamedValue {
 };
 
 constexpr NamedValue kReaderTypes[] = {
-    {0, "unknown"}, {1, "magnetic"}, {2, "IC"}, {3, "identity card"}, {4, "multi-card"},
+    {0, N_("unknown")},       {1, N_("magnetic")},   {2, N_("IC")},
+    {3, N_("identity card")}, {4, N_("multi-card")},
 };
 
 constexpr NamedValue kFunctions[] = {
-    {0, "read card number"},
-    {1, "write card"},
-    {2, "password"},
-    {3, "read identity card"},
-    {4, "beep"},
-    {5, "read photo"},
-    {6, "LED"},
+    {0, N_("read card number")},
+    {1, N_("write card")},
+    {2, N_("password")},
+    {3, N_("read identity card")},
+    {4, N_("beep")},
+    {5, N_("read photo")},
+    {6, N_("LED")},
 };
 
 template <std::size_t N>
 std::string nameOf(const NamedValue (&table)[N], int value) {
     for (const NamedValue& entry : table) {
-        if (entry.value == value) return entry.name;
+        if (entry.value == value) return tr(entry.name);
     }
     return "#" + std::to_string(value);
 }
 
 std::string fieldLabel(std::size_t index) {
-    return index < std::size(kFieldLabels) ? kFieldLabels[index]
-                                           : "field " + std::to_string(index + 1);
+    return index < std::size(kFieldLabels) ? tr(kFieldLabels[index])
+                                           : tr("field {1}", {std::to_string(index + 1)});
 }
 
 std::string readTitle(const std::string& command, int type) {
     if (type == 0) return command;
-    return command + " " + cardTypeLabel(static_cast<HW_CARD_TYPE>(type));
+    return tr("{1} {2}", {command, cardTypeLabel(static_cast<HW_CARD_TYPE>(type))});
 }
 
 std::string attemptsText(int attempts) {
-    return attempts == 1 ? "1 try" : std::to_string(attempts) + " tries";
+    return attempts == 1 ? tr("1 try") : tr("{1} tries", {std::to_string(attempts)});
 }
 
 // A number card was asked for and an identity card answered.
@@ -72,9 +73,9 @@ class TextPrinter final : public Printer {
     void cardRead(const CardRead& read) override {
         clearProgress();
         if (!read.ok) {
-            out_ << readTitle(read.command, read.type) << ": no card ("
-                 << attemptsText(read.attempts) << ")" << (read.interrupted ? ", interrupted" : "")
-                 << "\n";
+            out_ << tr("{1}: no card ({2})",
+                       {readTitle(read.command, read.type), attemptsText(read.attempts)})
+                 << (read.interrupted ? tr(", interrupted") : "") << "\n";
             printPage(read);
             return;
         }
@@ -82,93 +83,120 @@ class TextPrinter final : public Printer {
     }
 
     void cardArrived(const CardRead& read) override {
-        out_ << localTimeText(std::time(nullptr)) << " ";
+        out_ << localTimeNow() << " ";
         printCard(read);
         out_ << std::flush;  // a watch is read while it runs
     }
 
     void cardLeft(const CardRead& read) override {
-        out_ << localTimeText(std::time(nullptr)) << " " << readTitle(read.command, read.type)
-             << ": card " << read.number << " taken away" << std::endl;
+        out_ << localTimeNow() << " "
+             << tr("{1}: card {2} taken away", {readTitle(read.command, read.type), read.number})
+             << std::endl;
     }
 
     void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
-        out_ << localTimeText(std::time(nullptr)) << " " << readTitle(command, type)
-             << ": watch ended, " << cards << (cards == 1 ? " card" : " cards") << " seen"
-             << (interrupted ? ", interrupted" : "") << "\n";
+        out_ << localTimeNow() << " "
+             << (cards == 1 ? tr("{1}: watch ended, 1 card seen", {readTitle(command, type)})
+                            : tr("{1}: watch ended, {2} cards seen",
+                                 {readTitle(command, type), std::to_string(cards)}))
+             << (interrupted ? tr(", interrupted") : "") << "\n";
     }
 
     void info(const DeviceInfo& info) override {
-        out_ << "reader type: " << info.readerType << " (" << nameOf(kReaderTypes, info.readerType)
-             << ")\n";
-        out_ << "name: " << info.name << "\n";
-        out_ << "device folder: " << info.folder << "\n";
-        out_ << "port: " << info.port << "\n";
-        out_ << "card types:\n";
+        out_ << tr("reader type: {1} ({2})",
+                   {std::to_string(info.readerType), nameOf(kReaderTypes, info.readerType)})
+             << "\n";
+        out_ << tr("name: {1}", {info.name}) << "\n";
+        out_ << tr("device folder: {1}", {info.folder}) << "\n";
+        out_ << tr("port: {1}", {std::to_string(info.port)}) << "\n";
+        out_ << tr("card types:") << "\n";
         for (const auto& [type, name] : info.cardTypes) {
             out_ << "  " << type << ": " << name << "\n";
         }
-        out_ << "enabled functions:\n";
+        out_ << tr("enabled functions:") << "\n";
         for (int function : info.functions) {
             out_ << "  " << function << ": " << nameOf(kFunctions, function) << "\n";
         }
     }
 
     void blockWrite(const BlockWrite& write) override {
-        out_ << "write block " << write.block << ": "
-             << (write.result == 0 ? "written" : "not written") << " (result " << write.result
-             << ")\n";
-        out_ << "data: " << write.data << "\n";
+        out_ << tr(write.result == 0 ? N_("write block {1}: written (result {2})")
+                                     : N_("write block {1}: not written (result {2})"),
+                   {std::to_string(write.block), std::to_string(write.result)})
+             << "\n";
+        out_ << tr("data: {1}", {write.data}) << "\n";
     }
 
     void beep(const BeepDone& beep) override {
-        out_ << "beep " << beep.length << ": done (result " << beep.result << ")\n";
+        out_ << tr("beep {1}: done (result {2})",
+                   {std::to_string(beep.length), std::to_string(beep.result)})
+             << "\n";
+    }
+
+    void doctorLine(const DoctorLine& line) override {
+        out_ << std::left << std::setw(kVerdictColumn) << verdictName(line.verdict) << " "
+             << tr("{1}: {2}", {line.check, line.detail}) << "\n";
+        if (!line.advice.empty()) {
+            out_ << std::string(kVerdictColumn + 1, ' ') << "-> " << line.advice << "\n";
+        }
+        out_ << std::flush;
     }
 
     void doctor(const DoctorReport& report) override {
         const int failures = report.count(Verdict::Fail);
         const int warnings = report.count(Verdict::Warn);
-        for (const DoctorLine& line : report.lines) {
-            out_ << std::left << std::setw(kVerdictColumn) << verdictName(line.verdict) << " "
-                 << line.check << ": " << line.detail << "\n";
-            if (!line.advice.empty()) {
-                out_ << std::string(kVerdictColumn + 1, ' ') << "-> " << line.advice << "\n";
-            }
-        }
-        out_ << "doctor: " << failures << (failures == 1 ? " failure, " : " failures, ") << warnings
-             << (warnings == 1 ? " warning" : " warnings")
-             << (report.interrupted ? ", interrupted" : "") << "\n";
+        const std::string failed =
+            failures == 1 ? tr("1 failure") : tr("{1} failures", {std::to_string(failures)});
+        const std::string warned =
+            warnings == 1 ? tr("1 warning") : tr("{1} warnings", {std::to_string(warnings)});
+        out_ << tr("doctor: {1}, {2}", {failed, warned})
+             << (report.interrupted ? tr(", interrupted") : "") << std::endl;
         if (report.fix) printFix(*report.fix);
     }
 
     void bundle(const BundleWritten& bundle) override {
         for (const std::string& line : bundle.summary) out_ << "  " << line << "\n";
         if (bundle.written) {
-            out_ << "bundle: written to " << bundle.file << "\n";
+            out_ << tr("bundle: written to {1}", {bundle.file}) << "\n";
         } else {
-            err_ << kProgram << ": the support file " << bundle.file
-                 << " could not be written: " << bundle.problem << "\n";
+            err_ << kProgram << ": "
+                 << tr("the support file {1} could not be written: {2}",
+                       {bundle.file, bundle.problem})
+                 << "\n";
         }
+    }
+
+    void portsStarted(const PortScan& scan) override {
+        std::string bauds;
+        for (int baud : scan.bauds) bauds += (bauds.empty() ? "" : ", ") + std::to_string(baud);
+        out_ << tr("ports: {1} at {2} baud ({3})", {scan.library, bauds, scan.baudSource})
+             << std::endl;
+        severalBauds_ = scan.bauds.size() > 1;
+    }
+
+    void portTried(const PortTried& p) override {
+        out_ << tr(p.answered ? N_("{1}: answered, closed again") : N_("{1}: no answer"),
+                   {atBaud(p)})
+             << std::endl;
     }
 
     void ports(const PortScan& scan) override {
         const std::vector<int> answered = scan.answered();
-        out_ << "ports: " << scan.library << " at " << scan.baud << " baud (ComBaud)\n";
-        for (const PortTried& p : scan.ports) {
-            out_ << portName(p.port) << ": "
-                 << (p.answered ? "answered, closed again" : "no answer") << "\n";
-        }
         std::string names;
-        for (int port : answered) names += (names.empty() ? ": " : ", ") + portName(port);
-        out_ << "ports: " << answered.size() << " of " << scan.ports.size() << " answered" << names
-             << (scan.interrupted ? ", interrupted" : "") << "\n";
+        for (const PortTried& p : scan.ports) {
+            if (p.answered) names += (names.empty() ? ": " : ", ") + atBaud(p);
+        }
+        out_ << tr("ports: {1} of {2} answered",
+                   {std::to_string(answered.size()), std::to_string(scan.ports.size())})
+             << names << (scan.interrupted ? tr(", interrupted") : "") << std::endl;
     }
 
     void versions(const Versions& versions) override {
         out_ << kProgram << " " << versions.program << "\n";
         if (versions.problem.empty()) {
-            out_ << "plug-in " << versions.pluginPath << " "
-                 << versions.pluginVersion.value_or("unknown") << "\n";
+            out_ << tr("plug-in {1} {2}",
+                       {versions.pluginPath, versions.pluginVersion.value_or(tr("unknown"))})
+                 << "\n";
         } else {
             err_ << kProgram << ": " << versions.problem << "\n";
         }
@@ -180,48 +208,57 @@ class TextPrinter final : public Printer {
     }
 
   private:
+    // "COM5", or "COM5 at 9600 baud" when the scan asks at several.
+    std::string atBaud(const PortTried& p) const {
+        return severalBauds_ ? tr("{1} at {2} baud", {portName(p.port), std::to_string(p.baud)})
+                             : portName(p.port);
+    }
+
     void printFix(const ConfigFixSeen& fix) {
-        if (!fix.scan.empty()) out_ << "fix: by the port scan: " << fix.scan << "\n";
+        if (!fix.scan.empty()) out_ << tr("fix: by the port scan: {1}", {fix.scan}) << "\n";
         for (const auto& [line, reason] : fix.changes) {
-            out_ << "fix: " << (line == 0 ? std::string("file") : "line " + std::to_string(line))
-                 << ": " << reason << "\n";
-        }
-        if (fix.changes.empty() && fix.problem.empty()) out_ << "fix: nothing to change\n";
-        out_ << fix.diff;
-        if (!fix.suggested.empty())
-            out_ << "fix: suggested copy written to " << fix.suggested << "\n";
-        if (fix.written) {
-            out_ << "fix: " << fix.config << " replaced; the original is kept as " << fix.backup
+            out_ << (line == 0 ? tr("fix: file: {1}", {reason})
+                               : tr("fix: line {1}: {2}", {std::to_string(line), reason}))
                  << "\n";
         }
-        if (!fix.problem.empty()) err_ << kProgram << ": fix: " << fix.problem << "\n";
+        if (fix.changes.empty() && fix.problem.empty())
+            out_ << tr("fix: nothing to change") << "\n";
+        out_ << fix.diff;
+        if (!fix.suggested.empty()) {
+            out_ << tr("fix: suggested copy written to {1}", {fix.suggested}) << "\n";
+        }
+        if (fix.written) {
+            out_ << tr("fix: {1} replaced; the original is kept as {2}", {fix.config, fix.backup})
+                 << "\n";
+        }
+        if (!fix.problem.empty()) err_ << kProgram << ": " << tr("fix: {1}", {fix.problem}) << "\n";
     }
 
     void printPage(const CardRead& read) {
         if (read.page.empty()) return;
         if (read.pageProblem.empty()) {
-            out_ << "page: " << read.page << " (holds personal data)\n";
+            out_ << tr("page: {1} (holds personal data)", {read.page}) << "\n";
         } else {
-            err_ << kProgram << ": the page " << read.page
-                 << " could not be written: " << read.pageProblem << "\n";
+            err_ << kProgram << ": "
+                 << tr("the page {1} could not be written: {2}", {read.page, read.pageProblem})
+                 << "\n";
         }
     }
 
     void printCard(const CardRead& read) {
-        out_ << readTitle(read.command, read.type) << ": card read\n";
+        out_ << tr("{1}: card read", {readTitle(read.command, read.type)}) << "\n";
         if (identityAnsweredNumberRead(read)) {
-            out_ << "note: an identity card answered, not the "
-                 << cardTypeLabel(static_cast<HW_CARD_TYPE>(read.type)) << " asked for\n";
+            out_ << tr("note: an identity card answered, not the {1} asked for",
+                       {cardTypeLabel(static_cast<HW_CARD_TYPE>(read.type))})
+                 << "\n";
         }
-        out_ << "card number: " << read.number << "\n";
+        out_ << tr("card number: {1}", {read.number}) << "\n";
         if (!read.photo.empty()) {
             printFields(read.fields);
-            out_ << "photo: " << read.photo;
-            if (read.photoProblem.empty()) {
-                out_ << (read.photoExists ? " (exists)" : " (missing)") << "\n";
-            } else {
-                out_ << " (" << read.photoProblem << ")\n";
-            }
+            const std::string state = !read.photoProblem.empty() ? read.photoProblem
+                                      : read.photoExists         ? tr("exists")
+                                                                 : tr("missing");
+            out_ << tr("photo: {1} ({2})", {read.photo, state}) << "\n";
         }
         printEvents(observed_.events.size() - std::min(read.events, observed_.events.size()));
         printPage(read);
@@ -230,7 +267,7 @@ class TextPrinter final : public Printer {
     void printFields(const std::vector<std::string>& fields) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i >= kLabelledIdentityFields && fields[i].empty()) continue;
-            out_ << fieldLabel(i) << ": " << fields[i] << "\n";
+            out_ << tr("{1}: {2}", {fieldLabel(i), fields[i]}) << "\n";
         }
     }
 
@@ -243,10 +280,13 @@ class TextPrinter final : public Printer {
                 if (!shown.empty()) shown += ", ";
                 shown += field;
             }
-            out_ << "event " << event.event << ": " << event.fields.size() << " fields: " << shown
+            out_ << tr("event {1}: {2} fields: {3}",
+                       {std::to_string(event.event), std::to_string(event.fields.size()), shown})
                  << "\n";
         }
     }
+
+    bool severalBauds_ = false;  // the scan asks at more than one baud
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/program/exit_codes.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -25,14 +26,24 @@ int hexValue(char c) {
     return -1;
 }
 
-std::string exitStatusText() {
+// The statuses given, or every one.
+std::string exitStatusText(const std::vector<ExitCode>& codes = {}) {
     std::ostringstream text;
-    text << "Exit status:\n";
+    text << tr("Exit status:") << "\n";
     for (const ExitCodeInfo& info : kExitCodes) {
-        text << "  " << std::left << std::setw(kStatusColumn) << toStatus(info.code) << info.meaning
-             << "\n";
+        if (!codes.empty() && std::find(codes.begin(), codes.end(), info.code) == codes.end()) {
+            continue;
+        }
+        text << "  " << std::left << std::setw(kStatusColumn) << toStatus(info.code)
+             << tr(info.meaning) << "\n";
     }
     return text.str();
+}
+
+std::string examplesText(const std::vector<const char*>& examples) {
+    std::string text = tr("Examples:") + "\n";
+    for (const char* example : examples) text += std::string("  ") + example + "\n";
+    return text + "\n";
 }
 
 std::string cardTypeChoices() {
@@ -49,7 +60,7 @@ CLI::Validator cardTypeValidator() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             if (cardTypeFromText(text)) return {};
-            return "bad card type '" + text + "', expected " + cardTypeChoices();
+            return tr("bad card type '{1}', expected {2}", {text, cardTypeChoices()});
         },
         "");
 }
@@ -58,8 +69,8 @@ CLI::Validator blockDataValidator() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             if (parseBlockData(text)) return {};
-            return "bad data '" + text + "' (1.." + std::to_string(kBlockBytes) +
-                   " bytes as hex digits)";
+            return tr("bad data '{1}' (1..{2} bytes as hex digits)",
+                      {text, std::to_string(kBlockBytes)});
         },
         "");
 }
@@ -72,30 +83,31 @@ void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
                        std::string& typeText, std::string& dataText) {
     const unsigned bits = entry.options;
     if (bits & kTypeOption) {
-        command.add_option("--type", typeText, "card type " + cardTypeChoices())
+        command.add_option("--type", typeText, tr("card type {1}", {cardTypeChoices()}))
             ->type_name("TYPE")
             ->required()
             ->check(cardTypeValidator());
     }
     CLI::Option* repeat = nullptr;
     if (bits & kRepeatOptions) {
-        repeat = command.add_option("--repeat", o.repeat, "try up to N times (default: 1)")
+        repeat = command.add_option("--repeat", o.repeat, tr("try up to N times (default: 1)"))
                      ->type_name("N")
                      ->check(range(1, INT_MAX));
         command
             .add_option("--interval", o.intervalMs,
-                        "pause between tries in milliseconds (default: 1000)")
+                        tr("pause between tries in milliseconds (default: 1000)"))
             ->type_name("MS")
             ->check(range(0, kLongestInterval));
     }
     if (bits & kWatchOption) {
         CLI::Option* watch =
             command.add_flag("--watch", o.watch,
-                             "keep trying until interrupted; show each card as it comes and goes");
+                             tr("keep trying until interrupted; show each card as it comes and "
+                                "goes"));
         if (repeat != nullptr) watch->excludes(repeat);
     }
     if (bits & kQuietOption) {
-        command.add_flag("--quiet", o.quiet, "ask the reader not to show messages");
+        command.add_flag("--quiet", o.quiet, tr("ask the reader not to show messages"));
     }
     if (bits & kPageOption) {
         command
@@ -116,19 +128,40 @@ void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
             ->type_name("FILE");
     }
     if (bits & kBlockArguments) {
-        command.add_option("block", o.block, "block number 0.." + std::to_string(kLastBlock))
+        command
+            .add_option("block", o.block, tr("block number 0..{1}", {std::to_string(kLastBlock)}))
             ->type_name("BLOCK")
             ->required()
             ->check(range(0, kLastBlock));
         command
-            .add_option("data", dataText,
-                        "1.." + std::to_string(kBlockBytes) + " bytes as hex digits, zero-filled")
+            .add_option(
+                "data", dataText,
+                tr("1..{1} bytes as hex digits, zero-filled", {std::to_string(kBlockBytes)}))
             ->type_name("HEX")
             ->required()
             ->check(blockDataValidator());
     }
+    if (bits & kBaudOption) {
+        command
+            .add_option("--baud", o.baud,
+                        tr("ask at this baud, or at every baud the reader takes (all); default: "
+                           "ComBaud"))
+            ->type_name("N|all")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    if (text == "all" ||
+                        (!text.empty() && text.size() <= 9 &&
+                         text.find_first_not_of("0123456789") == std::string::npos &&
+                         std::stol(text) > 0)) {
+                        return {};
+                    }
+                    return tr("bad baud '{1}', expected a number or all", {text});
+                },
+                ""));
+    }
     if (bits & kBeepArgument) {
-        command.add_option("length", o.beepLength, "beep length in the host's units (e.g. 300)")
+        command
+            .add_option("length", o.beepLength, tr("beep length in the host's units (e.g. 300)"))
             ->type_name("LENGTH")
             ->required()
             ->check(range(0, INT_MAX));
@@ -136,11 +169,10 @@ void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
 }
 
 struct CommandLine {
-    CLI::App app{
-        "Loads hardware_VORN beside this program as a host does, initialises the reader "
-        "of hardware\\<folder>\\ under the root folder, runs one command and terminates "
-        "the reader.",
-        kProgram};
+    CLI::App app{tr("Loads hardware_VORN beside this program as a host does, initialises the "
+                    "reader of hardware\\<folder>\\ under the root folder, runs one command and "
+                    "terminates the reader."),
+                 kProgram};
     std::string typeText;
     std::string dataText;
 };
@@ -149,32 +181,51 @@ void defineCommandLine(CommandLine& line, Options& o) {
     CLI::App& app = line.app;
     app.formatter(std::make_shared<CLI::Formatter>());
     app.get_formatter()->column_width(kHelpColumn);
-    app.get_formatter()->label("Subcommands", "Commands");
-    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
-    app.get_formatter()->label("REQUIRED", "(required)");
-    app.set_help_flag("-h,--help", "show this help (of the command, after one)");
-    app.footer(exitStatusText());
+    app.get_formatter()->label("Subcommands", tr("Commands"));
+    app.get_formatter()->label("SUBCOMMAND", tr("COMMAND"));
+    app.get_formatter()->label("REQUIRED", tr("(required)"));
+    app.get_formatter()->label("Usage", tr("Usage"));
+    app.get_formatter()->label("OPTIONS", tr("OPTIONS"));
+    app.get_formatter()->label("Positionals", tr("Arguments"));
+    app.option_defaults()->group(tr("Options"));
+    app.set_help_flag("-h,--help", tr("show this help (of the command, after one)"));
+    std::vector<const char*> examples = {
+        "vorn-host --root D:\\host doctor", "vorn-host --root D:\\host ports",
+        "vorn-host --root D:\\host read --type id", "vorn-host /?"};
+    app.footer(examplesText(examples) + exitStatusText());
     // Global options may also follow the command.
     app.fallthrough();
     app.require_subcommand(0, 1);
     app.add_option("--root", o.root,
-                   "folder holding hardware\\<folder>\\ and img\\ (default: current)")
+                   tr("folder holding hardware\\<folder>\\ and img\\ (default: current)"))
         ->type_name("DIR");
-    app.add_option("--folder", o.folder, "device folder under hardware\\ (default: VORN)")
+    app.add_option("--folder", o.folder, tr("device folder under hardware\\ (default: VORN)"))
         ->type_name("NAME");
-    app.add_option("--language", o.language, "host language code page (default: 936)")
+    app.add_option("--language", o.language, tr("host language code page (default: 936)"))
         ->type_name("N")
         ->check(range(0, INT_MAX));
-    app.add_flag("--translate", o.translate, "translate messages even in code page 936")
+    app.add_flag("--translate", o.translate, tr("translate messages even in code page 936"))
         ->disable_flag_override();
-    app.add_option("--translations", o.translations, "load this translation table")
+    app.add_option("--translations", o.translations, tr("load this translation table"))
         ->type_name("FILE");
-    app.add_flag("--json", o.json, "print JSON on standard output")->disable_flag_override();
-    app.add_flag("--version", o.version, "show the versions of this program and of the plug-in")
+    app.add_flag("--json", o.json, tr("print JSON on standard output (its texts in English)"))
+        ->disable_flag_override();
+    app.add_option("--output", o.outputFile,
+                   tr("write standard output to FILE: text in UTF-8 with a byte-order mark, "
+                      "JSON in UTF-8"))
+        ->type_name("FILE");
+    // Chosen before parsing (host_program.cpp); here so that it is known.
+    app.add_option(kLanguageOption, o.textLanguage,
+                   tr("language of this program's texts: zh or en (default: the user's)"))
+        ->type_name("zh|en")
+        ->check(CLI::IsMember({"zh", "en"}));
+    app.add_flag("--version", o.version, tr("show the versions of this program and of the plug-in"))
         ->disable_flag_override();
     for (const CommandEntry& entry : commandTable()) {
-        CLI::App* command = app.add_subcommand(entry.name, entry.help);
-        command->footer("The global options (vorn-host --help) apply too.\n\n" + exitStatusText());
+        CLI::App* command = app.add_subcommand(entry.name, tr(entry.help, {kVendorLibrary}));
+        command->get_help_ptr()->group(tr("Options"));
+        command->footer(tr("The global options (vorn-host --help) apply too.") + "\n\n" +
+                        examplesText(entry.examples) + exitStatusText(entry.exits));
         addCommandOptions(*command, entry, o, line.typeText, line.dataText);
         for (CLI::Option* option : command->get_options()) option->disable_flag_override();
     }
@@ -211,9 +262,8 @@ std::string misplacedOption(CLI::App& app, const std::vector<std::string>& args)
         const std::string name = word->substr(0, word->find('='));
         if (isOptionWord(name) && app.get_option_no_throw(name) == nullptr &&
             someCommandTakes(app, name)) {
-            return "'" + name + "' belongs after the command: " + kProgram + " " +
-                   (command != args.end() ? *command : std::string("<command>")) + " " + name +
-                   " ...";
+            return tr("'{1}' belongs after the command: {2} {3} {1} ...",
+                      {name, kProgram, command != args.end() ? *command : tr("<command>")});
         }
     }
     return {};
@@ -231,13 +281,13 @@ std::string usageReason(const CLI::ParseError& error, CLI::App& app,
     if (extras.empty()) return error.what();
     const std::string& first = extras.front();
     if (!isOptionWord(first)) {
-        if (chosen.empty()) return "unknown command '" + first + "'";
-        return "'" + joined(extras) + "' does not apply to " + chosen.front()->get_name();
+        if (chosen.empty()) return tr("unknown command '{1}'", {first});
+        return tr("'{1}' does not apply to {2}", {joined(extras), chosen.front()->get_name()});
     }
-    if (!someCommandTakes(app, first)) return "unknown option '" + first + "'";
-    if (chosen.empty()) return "'" + joined(extras) + "' needs a command that takes it";
+    if (!someCommandTakes(app, first)) return tr("unknown option '{1}'", {first});
+    if (chosen.empty()) return tr("'{1}' needs a command that takes it", {joined(extras)});
     const std::string& command = chosen.front()->get_name();
-    return "'" + joined(extras) + "' does not apply to " + command;
+    return tr("'{1}' does not apply to {2}", {joined(extras), command});
 }
 
 }  // namespace
@@ -266,7 +316,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     if (!chosen.empty()) o.command = chosen.front()->get_name();
     if (!line.typeText.empty()) o.cardType = cardTypeFromText(line.typeText);
     if (!line.dataText.empty()) o.data = parseBlockData(line.dataText).value_or(o.data);
-    if (o.command.empty() && !o.version) parsed.error = "no command given";
+    if (o.command.empty() && !o.version) parsed.error = tr("no command given");
     return parsed;
 }
 

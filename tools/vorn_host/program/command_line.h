@@ -11,6 +11,9 @@
 
 namespace vorn_host {
 
+// The option that chooses the language of the texts (zh or en).
+constexpr const char* kLanguageOption = "--lang";
+
 struct ParsedCommandLine {
     Options options;
     std::string error;  // empty when the line was understood

@@ -14,21 +14,26 @@ enum class ExitCode : int {
 
 struct ExitCodeInfo {
     ExitCode code;
-    const char* meaning;
+    const char* meaning;  // English, translated when shown
 };
+
+// Marks the meanings for the translators (translations/translation.h).
+constexpr const char* exitMeaning(const char* english) { return english; }
 
 inline constexpr ExitCodeInfo kExitCodes[] = {
     {ExitCode::Ok,
-     "card read, the command done, doctor found nothing failing, or a port answered ports"},
-    {ExitCode::NoCard, "no card: the read, poll or write did not succeed"},
+     exitMeaning(
+         "card read, the command done, doctor found nothing failing, or a port answered ports")},
+    {ExitCode::NoCard, exitMeaning("no card: the read, poll or write did not succeed")},
     {ExitCode::InitFailed,
-     "the reader could not be brought up (root folder, translation table, plug-in or "
-     "initialize()), doctor found a failure, no port answered ports, or --version found no "
-     "plug-in"},
+     exitMeaning("the reader could not be brought up (root folder, translation table, plug-in or "
+                 "initialize()), doctor found a failure, no port answered ports, or --version "
+                 "found no plug-in")},
     {ExitCode::Usage,
-     "usage error: unknown command or option, an option that does not apply, "
-     "bad or missing argument"},
-    {ExitCode::Interrupted, "interrupted (Ctrl-C, SIGTERM, Ctrl-Break); the reader was closed"},
+     exitMeaning("usage error: unknown command or option, an option that does not apply, "
+                 "bad or missing argument")},
+    {ExitCode::Interrupted,
+     exitMeaning("interrupted (Ctrl-C, SIGTERM, Ctrl-Break); the reader was closed")},
 };
 
 inline constexpr int toStatus(ExitCode code) { return static_cast<int>(code); }

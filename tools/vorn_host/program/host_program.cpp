@@ -1,5 +1,7 @@
 #include "tools/vorn_host/program/host_program.h"
 
+#include <fstream>
+
 #include "platform/console.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
@@ -8,6 +10,7 @@
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/program/command_line.h"
 #include "tools/vorn_host/program/exit_codes.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -18,7 +21,7 @@ constexpr const char* kInterruptedReason = "interrupted";
 int usageError(std::ostream& err, const std::string& reason) {
     // The reason quotes the command line's words, which are the system's text.
     err << kProgram << ": " << platform::systemToUtf8(reason) << "\n"
-        << "Run '" << kProgram << " --help' for usage.\n";
+        << tr("Run '{1} --help' for usage.", {kProgram}) << "\n";
     return toStatus(ExitCode::Usage);
 }
 
@@ -67,10 +70,37 @@ int runCommand(const Options& options, const CommandEntry& command, const Stream
     return toStatus(runOnReader(session, command, *plugin.device()));
 }
 
+// The words as this program takes them: "/?", as Windows programs take it,
+// is --help.
+std::vector<std::string> withWindowsHabits(std::vector<std::string> args) {
+    for (std::string& word : args) {
+        if (word == "/?") word = "--help";
+    }
+    return args;
+}
+
+// The texts' language, chosen before the words are parsed, so that the help
+// and the usage errors are in it too: --lang, else the user's.
+void chooseLanguage(const std::vector<std::string>& args, const std::string& userLanguage) {
+    Language language = languageOfLocale(userLanguage);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::optional<Language> chosen;
+        if (args[i] == kLanguageOption && i + 1 < args.size()) {
+            chosen = languageFromOption(args[i + 1]);
+        } else if (args[i].rfind(std::string(kLanguageOption) + "=", 0) == 0) {
+            chosen = languageFromOption(args[i].substr(std::string(kLanguageOption).size() + 1));
+        }
+        if (chosen) language = *chosen;
+    }
+    setLanguage(language);
+}
+
 }  // namespace
 
-int runHostProgram(const std::vector<std::string>& args, const Streams& streams) {
+int runHostProgram(const std::vector<std::string>& words, const Streams& streams) {
     platform::clearInterrupt();
+    const std::vector<std::string> args = withWindowsHabits(words);
+    chooseLanguage(args, streams.userLanguage);
     const ParsedCommandLine parsed = parseCommandLine(args);
     if (!parsed.error.empty()) return usageError(streams.err, parsed.error);
     Options options = parsed.options;
@@ -83,11 +113,29 @@ int runHostProgram(const std::vector<std::string>& args, const Streams& streams)
         streams.out << parsed.help;
         return toStatus(ExitCode::Ok);
     }
-    if (options.version) return printVersions(options, streams);
+    // JSON is for scripts: its texts stay English whatever the language.
+    if (options.json) setLanguage(Language::English);
+    // --output: UTF-8, for text with the byte-order mark that Windows'
+    // editors and "type" take as UTF-8; JSON without one, as JSON is.
+    std::ofstream file;
+    std::ostream* out = options.json && streams.data != nullptr ? streams.data : &streams.out;
+    if (!options.outputFile.empty()) {
+        file.open(options.outputFile, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            streams.err << kProgram << ": "
+                        << tr("cannot write {1}", {platform::systemToUtf8(options.outputFile)})
+                        << "\n";
+            return toStatus(ExitCode::InitFailed);
+        }
+        if (!options.json) file << "\xEF\xBB\xBF";
+        out = &file;
+    }
+    const Streams chosen{*out, streams.err, streams.errIsTerminal, streams.userLanguage, nullptr};
+    if (options.version) return printVersions(options, chosen);
     const CommandEntry* command = findCommand(options.command);
     if (command == nullptr)
-        return usageError(streams.err, "unknown command '" + options.command + "'");
-    return runCommand(options, *command, streams);
+        return usageError(streams.err, tr("unknown command '{1}'", {options.command}));
+    return runCommand(options, *command, chosen);
 }
 
 int runHostProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -12,6 +12,12 @@ struct Streams {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;  // progress of --repeat goes there
+    // The user's language as the system names it (platform::userLanguage):
+    // the texts are Chinese for a Chinese one unless --lang says otherwise.
+    std::string userLanguage = {};
+    // Where --json goes, when not to out: on Windows, text to a pipe is in
+    // the console's code page, JSON in UTF-8 (platform::dataOutput).
+    std::ostream* data = nullptr;
 };
 
 // args are the words after the program name. Interrupts are expected to be

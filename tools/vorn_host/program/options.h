@@ -16,6 +16,8 @@ namespace vorn_host {
 struct Options : HostOptions {
     // Global, beside the host's.
     bool json = false;
+    std::string textLanguage;  // --lang; applied before parsing
+    std::string outputFile;    // --output; standard output when empty
     bool help = false;
     bool version = false;
 
@@ -37,6 +39,8 @@ struct Options : HostOptions {
     std::vector<std::uint8_t> data;  // one whole block
     // beep
     int beepLength = 0;
+    // ports: --baud; empty: ComBaud
+    std::string baud;
 };
 
 constexpr std::size_t kBlockBytes = 16;
