@@ -53,9 +53,10 @@ run_native() {
   local status=0 output photo=""
   for type in "${card_types[@]}"; do
     echo
-    echo "\$ vorn-host --root $run_dir read --type $type"
+    # In English whatever the locale, so that the photo's line is known.
+    echo "\$ vorn-host --lang en --root $run_dir read --type $type"
     local failed=0
-    output="$("$build_dir/bin/vorn-host" --root "$run_dir" read --type "$type")" || failed=1
+    output="$("$build_dir/bin/vorn-host" --lang en --root "$run_dir" read --type "$type")" || failed=1
     echo "$output"
     if [ "$failed" = 1 ]; then
       echo "demo: the $type read failed" >&2

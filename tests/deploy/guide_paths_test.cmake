@@ -16,6 +16,8 @@ set(cases
   "tools\\lib*.dll                  the runtime again"              "tools"
   "run `tools\\vorn-host.exe --root . read --type id`"              "tools"
   "`hardware\\VORN\\config.ini` and `docs\\README.md`"              "hardware/VORN docs"
+  "hardware_VORN.dll、tools\\vorn-host.exe 和 docs\\README.txt"    "tools docs"
+  "要把结果发给技术支持：tools\\vorn-host.exe"                      "tools"
   "`.\\config.ini` at the top"                                      "-"
   "the file key `project\\hardware_vorn\\hardware_VORN`"            "-"
   "say `C:\\sdk\\vorn-host\\host\\`, or `\\\\server\\share\\`"       "-"

@@ -151,9 +151,12 @@ function(read_demo_cards host locale)
   string(REPLACE "/" "\\" root "Z:${host}")
   set(photo_name "")
   foreach(type em mifare id)
-    message(STATUS "LANG=${locale} tools\\vorn-host.exe --root ${root} read --type ${type}")
+    message(STATUS "LANG=${locale} tools\\vorn-host.exe --lang en --root ${root} read --type ${type}")
+    # In English, whatever the locale, so that the photo's line is known; the
+    # Chinese labels are the site run's to check.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env LANG=${locale} LC_ALL=${locale}
-                            ${WINE} ${host}/tools/vorn-host.exe --root ${root} read --type ${type}
+                            ${WINE} ${host}/tools/vorn-host.exe --lang en --root ${root}
+                            read --type ${type}
                     WORKING_DIRECTORY ${RUN_DIR}
                     OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE failed)
     message(STATUS "${output}${errors}")

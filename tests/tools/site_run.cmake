@@ -40,10 +40,14 @@ endif()
 
 file(REMOVE_RECURSE ${RUN_DIR})
 set(site ${RUN_DIR}/一卡通)
-file(GLOB runtime ${BIN_DIR}/lib*.dll ${BIN_DIR}/host_framework.dll)
+# The C++ runtime DLLs shipped beside the modules (MinGW's). The MSVC-ABI
+# modules use the system's Visual C++ runtime, which wine always supplies, so
+# that build has none to take away below.
+file(GLOB runtime ${BIN_DIR}/lib*.dll)
+file(GLOB framework ${BIN_DIR}/host_framework.dll)
 file(MAKE_DIRECTORY ${site}/img ${site}/tools ${site}/hardware/VORN)
-file(COPY ${PLUGIN} ${runtime} DESTINATION ${site})
-file(COPY ${PROGRAM} ${runtime} DESTINATION ${site}/tools)
+file(COPY ${PLUGIN} ${runtime} ${framework} DESTINATION ${site})
+file(COPY ${PROGRAM} ${runtime} ${framework} DESTINATION ${site}/tools)
 file(COPY ${READER} ${SCENARIO} DESTINATION ${site}/hardware/VORN)
 file(WRITE ${site}/hardware/VORN/config.ini "[Config]\nComBaud=115200\n")
 get_filename_component(program_name ${PROGRAM} NAME)
@@ -156,7 +160,7 @@ endif()
 
 # A program without the plug-in beside it or above.
 set(bare ${RUN_DIR}/bare)
-file(COPY ${PROGRAM} ${runtime} DESTINATION ${bare})
+file(COPY ${PROGRAM} ${runtime} ${framework} DESTINATION ${bare})
 execute_process(COMMAND ${run} ${bare}/${program_name} --lang en --version OUTPUT_VARIABLE out
                 ERROR_VARIABLE err RESULT_VARIABLE status)
 message(STATUS "--version without the plug-in: exit ${status}\n${out}${err}")
