@@ -5,6 +5,7 @@
 
 #include "host/ini_file.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::config_fix {
 
@@ -42,17 +43,19 @@ bool isUtf8BeyondAscii(const std::string& bytes) {
 
 DecodedText decode(const std::string& bytes) {
     if (bytes.compare(0, 3, kUtf8Mark) == 0) {
-        return {platform::utf8ToCp936(bytes.substr(3)), "UTF-8 with a byte-order mark"};
+        return {platform::utf8ToCp936(bytes.substr(3)), N_("UTF-8 with a byte-order mark")};
     }
     if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
-        return {platform::utf8ToCp936(host_ini::utf16ToUtf8(bytes.substr(2), false)), "UTF-16 LE"};
+        return {platform::utf8ToCp936(host_ini::utf16ToUtf8(bytes.substr(2), false)),
+                N_("UTF-16 LE")};
     }
     if (bytes.compare(0, 2, "\xFE\xFF") == 0) {
-        return {platform::utf8ToCp936(host_ini::utf16ToUtf8(bytes.substr(2), true)), "UTF-16 BE"};
+        return {platform::utf8ToCp936(host_ini::utf16ToUtf8(bytes.substr(2), true)),
+                N_("UTF-16 BE")};
     }
     // Notepad's UTF-8 of today writes no mark.
     if (isUtf8BeyondAscii(bytes)) {
-        return {platform::utf8ToCp936(bytes), "UTF-8 without a byte-order mark"};
+        return {platform::utf8ToCp936(bytes), N_("UTF-8 without a byte-order mark")};
     }
     return {bytes, ""};
 }
