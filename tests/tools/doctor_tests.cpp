@@ -381,7 +381,7 @@ TEST_P(ConfigEncodingTest, DoctorJudgesAsTheHostReads) {
     const EncodingCase& c = GetParam();
     workspace.writeConfig(c.bytes);
     const std::optional<host_ini::IniDocument> document =
-        host_ini::readIniFile((workspace.deviceDirectory() / "config.ini").string());
+        host_ini::readIniFile(systemPath(workspace.deviceDirectory() / "config.ini"));
     ASSERT_TRUE(document.has_value());
     EXPECT_EQ(host_ini::lookup(*document, "Config", "ComBaud"),
               c.read ? std::optional<std::string>("9600") : std::nullopt);
