@@ -7,6 +7,7 @@
 
 #include "platform/code_page_936.h"
 #include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace host_ini {
 
@@ -42,7 +43,54 @@ std::string trimmedCopy(const std::string& text, std::size_t begin, std::size_t 
     return text.substr(begin, end - begin);
 }
 
+void appendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+constexpr char kUtf16LeMark[] = "\xFF\xFE";
+
 }  // namespace
+
+std::string utf16ToUtf8(const std::string& units, bool bigEndian) {
+    constexpr std::uint32_t kReplacement = 0xFFFD;
+    auto unit = [&](std::size_t i) -> std::uint32_t {
+        const auto a = static_cast<unsigned char>(units[i]);
+        const auto b = static_cast<unsigned char>(units[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    std::string out;
+    for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+        std::uint32_t c = unit(i);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < units.size() && unit(i + 2) >= 0xDC00 &&
+            unit(i + 2) < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = kReplacement;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+std::string profileText(const std::string& bytes) {
+    if (bytes.compare(0, 2, kUtf16LeMark) != 0) return bytes;
+    return platform::utf8ToCp936(utf16ToUtf8(bytes.substr(2), false));
+}
 
 std::string foldName(const std::string& name) {
     std::string folded = name;
@@ -112,7 +160,7 @@ std::optional<IniDocument> readIniFile(const std::string& path) {
     // device in the file's place reads as a missing file.
     const std::optional<std::string> content = platform::regularFileContent(path);
     if (!content) return std::nullopt;
-    return parseIni(*content);
+    return parseIni(profileText(*content));
 }
 
 const IniSection* findSection(const IniDocument& document, const std::string& name) {

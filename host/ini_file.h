@@ -5,7 +5,9 @@
 //
 // Format, after GetPrivateProfileString:
 //  - Lines end with LF or CRLF. A UTF-8 byte order mark at the very start is
-//    skipped.
+//    skipped. A file (readIniFile) in UTF-16 LE that starts with its mark
+//    is read as code page 936 text, as Windows 2000 and later read it with
+//    the ANSI profile functions; UTF-16 BE is read as the bytes it is.
 //  - Blanks (space, tab, CR, VT, FF) around every line are ignored; empty
 //    lines and lines whose first non-blank is ';' or '#' are comments.
 //  - "[name]" starts a section; blanks around name are dropped, text after
@@ -49,6 +51,13 @@ struct IniDocument {
 };
 
 IniDocument parseIni(const std::string& text);
+// The text of a file's bytes as the profile functions read it: UTF-16 LE
+// after its mark as code page 936 (what the code page lacks becomes '?'),
+// anything else as it is.
+std::string profileText(const std::string& bytes);
+// UTF-16 units (after any mark) as UTF-8; a lone surrogate becomes U+FFFD
+// and an odd last byte is dropped. The one UTF-16 decoding of the project.
+std::string utf16ToUtf8(const std::string& units, bool bigEndian);
 // Reads and parses the file at path ("\" separators allowed: converted with
 // platform::nativePath). Empty when the file cannot be opened or is not a
 // regular file (a folder, a FIFO, a socket, a device); opening never waits.

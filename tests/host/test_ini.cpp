@@ -154,3 +154,31 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"2147483648", 2147483648u}, IntCase{"-2147483648", 2147483648u},
                     IntCase{"4294967295", 4294967295u}, IntCase{"4294967296", 0u},
                     IntCase{"4294967297", 1u}, IntCase{"99999999999999999999999", 4135583743u}));
+
+// A file's bytes as the profile functions read them: UTF-16 LE with its mark
+// as code page 936 text, every other form as it is.
+TEST(IniProfileText, ReadsUtf16LeWithItsMarkAsCodePage936) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        // [设备] k=1, in UTF-16 LE with its mark.
+        {"utf16 le",
+         std::string("\xFF\xFE[\0\xBE\x8B\x07\x59]\0\n\0k\0=\0"
+                     "1\0",
+                     18),
+         "[\xC9\xE8\xB1\xB8]\nk=1"},
+        {"utf16 be", std::string("\xFE\xFF\0k", 4), std::string("\xFE\xFF\0k", 4)},
+        {"utf8 mark", "\xEF\xBB\xBF[A]", "\xEF\xBB\xBF[A]"},
+        {"ansi", "[\xC9\xE8\xB1\xB8]", "[\xC9\xE8\xB1\xB8]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(host_ini::profileText(c.bytes), c.text) << c.name;
+    }
+    // A pair of surrogates is one character; a lone one, U+FFFD; an odd last
+    // byte is dropped.
+    EXPECT_EQ(host_ini::utf16ToUtf8(std::string("\x3D\xD8\x00\xDE", 4), false), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(host_ini::utf16ToUtf8(std::string("\xD8\x3Dk", 3), true), "\xEF\xBF\xBD");
+}

@@ -11,6 +11,7 @@
 #endif
 
 #include "hardware_vorn/connection/reader_settings.h"
+#include "host/ini_file.h"
 #include "host_program_fixture.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
@@ -361,6 +362,55 @@ TEST_P(BrokenSiteTest, NamesTheCauseWithWhatToDo) {
     }
 }
 
+// One config.ini in each encoding a site saves: what the host stand-in reads
+// of it, and doctor's verdict, agree.
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    bool read;                   // the host gets ComBaud=9600
+    const char* encodingStatus;  // of doctor's line that names the encoding; null: no line
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kBaudConfig = "[Config]\r\nComBaud=9600\r\n";
+
+class ConfigEncodingTest : public DoctorTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(ConfigEncodingTest, DoctorJudgesAsTheHostReads) {
+    const EncodingCase& c = GetParam();
+    workspace.writeConfig(c.bytes);
+    const std::optional<host_ini::IniDocument> document =
+        host_ini::readIniFile(systemPath(workspace.deviceDirectory() / "config.ini"));
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(host_ini::lookup(*document, "Config", "ComBaud"),
+              c.read ? std::optional<std::string>("9600") : std::nullopt);
+
+    const Json report = doctor(c.read ? kExitOk : kExitInitFailed);
+    EXPECT_FALSE(checkWith(report, "setting [Config] ComBaud",
+                           c.read ? "9600 (config.ini)" : "115200 (default)")
+                     .is_null())
+        << report["checks"].dump(1);
+    const Json named = checkWith(report, "config.ini", "saved as");
+    if (c.encodingStatus == nullptr) {
+        EXPECT_TRUE(named.is_null()) << named.dump();
+    } else {
+        ASSERT_FALSE(named.is_null()) << report["checks"].dump(1);
+        EXPECT_EQ(named["status"], c.encodingStatus) << named.dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ConfigEncodingTest,
+    ::testing::Values(
+        EncodingCase{"Ansi", kBaudConfig, true, nullptr},
+        EncodingCase{"Utf8", "; \xE8\xAF\xBB\xE5\x8D\xA1\xE5\x99\xA8\r\n" + kBaudConfig, true,
+                     nullptr},
+        EncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + kBaudConfig, true, "WARN"},
+        EncodingCase{"Utf16LeWithByteOrderMark", utf16(kBaudConfig, false), true, "OK"},
+        EncodingCase{"Utf16Be", utf16(kBaudConfig, true), false, "FAIL"}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
+
 void replaceReader(DeviceWorkspace& site, const std::string& bytes) {
     writeFile(site.deviceDirectory() / "ThirdInOne.dll", bytes);
 }
@@ -522,16 +572,6 @@ const SiteCase kBrokenSites[] = {
        "ANSI"},
       {"setting [Config] ComBaud", "OK", "9600 (config.ini)", ""}},
      "line 1"},
-    {"ConfigUtf16Le",
-     [](DeviceWorkspace& site) { site.writeConfig(utf16("[Config]\r\nComBaud=9600\r\n", false)); },
-     kExitInitFailed,
-     0,
-     {{"config.ini", "FAIL",
-       "saved as UTF-16 LE (Notepad's \"Unicode\"); the host reads it as ANSI (code page 936), so "
-       "these settings are lost and take their defaults: [Config] ComBaud=9600",
-       "ANSI"},
-      {"setting [Config] ComBaud", "OK", "115200 (default)", ""}},
-     "is not key=value"},
     {"ConfigUtf16Be",
      [](DeviceWorkspace& site) {
          site.writeConfig(utf16("[Config]\nHaveEM=0\n[port]\nfix=5\n", true));

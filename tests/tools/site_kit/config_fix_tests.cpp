@@ -11,6 +11,7 @@
 #include "host/hardware.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/config_fix/config_fix.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace {
 
@@ -166,6 +167,17 @@ TEST_F(ConfigFix, TheDiffShowsEachChangedLine) {
     ASSERT_EQ(s.changes.size(), 2u);
     EXPECT_EQ(s.changes[0].line, 4u);
     EXPECT_EQ(s.changes[1].line, 5u);
+}
+
+// A site that reads Chinese gets the reasons in Chinese.
+TEST_F(ConfigFix, ReasonsSpeakTheSitesLanguage) {
+    vorn_host::setLanguage(vorn_host::Language::Chinese);
+    const fix::Suggestion s = fix::suggest("[Config]\nComBaud=9600x\n", {}, portName);
+    vorn_host::setLanguage(vorn_host::Language::English);
+    ASSERT_EQ(s.changes.size(), 2u);
+    EXPECT_EQ(s.changes[0].reason, "行尾只有 LF；改写为 CR LF");
+    EXPECT_EQ(s.changes[1].reason,
+              "ComBaud=9600x 读作 9600：主机只取开头的数字，忽略其余部分；改写为 ComBaud=9600");
 }
 
 struct ScanCase {

@@ -11,6 +11,7 @@
 #include "platform/tooling.h"
 #include "tools/vorn_host/config_fix/fixer.h"
 #include "tools/vorn_host/config_fix/text_forms.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::config_fix {
 
@@ -119,10 +120,9 @@ void Fixer::line(std::size_t number, const std::string& text) {
                 ? std::string()
                 : host_ini::trim(trimmed.substr(open, trimmed.size() - open - close), kBlanks);
         if (isOurSection(name)) {
-            changes.push_back({number, utf8(trimmed) +
-                                           " has full-width brackets, which the host does not take "
-                                           "for a section; written [" +
-                                           utf8(name) + "]"});
+            changes.push_back({number, tr("{1} has full-width brackets, which the host does not "
+                                          "take for a section; written [{2}]",
+                                          {utf8(trimmed), utf8(name)})});
             line(number, "[" + name + "]");
             return;
         }
@@ -148,7 +148,7 @@ void Fixer::line(std::size_t number, const std::string& text) {
     if (equals == std::string::npos) {
         equals = findWide(trimmed, kWideEquals);
         separator = 2;
-        if (equals != std::string::npos) mended = "a full-width ＝";
+        if (equals != std::string::npos) mended = tr("a full-width ＝");
     }
     const std::string key =
         equals == std::string::npos ? "" : host_ini::trim(trimmed.substr(0, equals), kBlanks);
@@ -165,15 +165,16 @@ void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::strin
     const auto id = static_cast<vorn::SettingId>(&s - vorn::kSettings);
     const std::string written = utf8(key) + (mended.empty() ? "=" : "＝") + utf8(value);
     if (const Given* first = given(id)) {
-        changes.push_back({number, written + ": " + s.key + " is given before, on line " +
-                                       std::to_string(first->line) +
-                                       ", and only that one counts; removed"});
+        changes.push_back({number, tr("{1}: {2} is given before, on line {3}, and only that one "
+                                      "counts; removed",
+                                      {written, s.key, std::to_string(first->line)})});
         return;
     }
     // What the host gets today: nothing past a full-width ＝, else the value.
     const std::int32_t readToday = mended.empty() ? readValue(s, value) : s.defaultValue;
     if (narrowDigits(value)) {
-        mended += std::string(mended.empty() ? "" : " and ") + "full-width digits";
+        mended =
+            mended.empty() ? tr("full-width digits") : tr("{1} and full-width digits", {mended});
     }
     const std::int32_t read = readValue(s, value);
     const std::string canonical = std::to_string(read);
@@ -186,22 +187,23 @@ void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::strin
     }
     std::string reason;
     if (!mended.empty()) {
-        reason = written + " has " + mended + ", so the host reads " + std::to_string(readToday);
-        if (value != canonical) reason += "; " + utf8(value) + " reads as " + canonical;
+        reason =
+            tr("{1} has {2}, so the host reads {3}", {written, mended, std::to_string(readToday)});
+        if (value != canonical) reason += tr("; {1} reads as {2}", {utf8(value), canonical});
     } else if (value.empty()) {
-        reason = written + " is empty, so the default " + canonical + " counts";
+        reason = tr("{1} is empty, so the default {2} counts", {written, canonical});
     } else {
-        reason = written + " reads as " + canonical +
-                 ": the host takes the leading digits and ignores the rest";
+        reason = tr("{1} reads as {2}: the host takes the leading digits and ignores the rest",
+                    {written, canonical});
     }
     // The host keeps no comment after a value: it moves to a line of its own.
     if (comment != std::string::npos && comment >= digitsEnd) {
         out.push_back(value.substr(comment));
-        reason += "; the comment after it now has a line of its own";
+        reason += tr("; the comment after it now has a line of its own");
     }
     given_.push_back({&s, number, out.size(), read});
     out.push_back(key + "=" + canonical);
-    changes.push_back({number, reason + "; written " + utf8(key) + "=" + canonical});
+    changes.push_back({number, tr("{1}; written {2}", {reason, utf8(key) + "=" + canonical})});
 }
 
 const Given* Fixer::given(vorn::SettingId id) const {
@@ -223,12 +225,12 @@ Suggestion suggest(const std::string& original, const std::vector<PortScan>& sca
     const DecodedText decoded = decode(original);
     if (!decoded.encoding.empty()) {
         suggestion.changes.push_back(
-            {0, "saved as " + decoded.encoding +
-                    "; written as ANSI (code page 936), which the host reads"});
+            {0, tr("saved as {1}; written as ANSI (code page 936), which the host reads",
+                   {tr(decoded.encoding.c_str())})});
     }
     const Lines lines = splitLines(decoded.text);
     if (lines.lfOnly) {
-        suggestion.changes.push_back({0, "lines end in LF alone; written with CR LF"});
+        suggestion.changes.push_back({0, tr("lines end in LF alone; written with CR LF")});
     }
     Fixer fixer(lines.lines, portName);
     fixer.walk();

@@ -6,6 +6,7 @@
 #include "platform/site_files.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/config_fix/config_fix.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::config_fix {
 
@@ -91,21 +92,22 @@ WriteOutcome writeInPlace(const std::string& configPath, const std::string& orig
         if (files.writeNew(backup, original, reason)) {
             outcome.backup = backup;
         } else if (!files.exists(backup)) {
-            outcome.error = "the original could not be kept as " + backup + ": " + reason;
+            outcome.error = tr("the original could not be kept as {1}: {2}", {backup, reason});
             return outcome;
         }
     }
     if (outcome.backup.empty()) {
-        outcome.error = "no free name for a backup beside " + configPath;
+        outcome.error = tr("no free name for a backup beside {1}", {configPath});
         return outcome;
     }
     std::string now;
     if (!files.read(configPath, now) || now != original) {
-        outcome.error = configPath + " changed while it was being fixed; it was left as it is";
+        outcome.error =
+            tr("{1} changed while it was being fixed; it was left as it is", {configPath});
         return outcome;
     }
     if (!replaceWith(configPath, text, files, reason)) {
-        outcome.error = "the fixed copy could not be put in place: " + reason;
+        outcome.error = tr("the fixed copy could not be put in place: {1}", {reason});
         return outcome;
     }
     outcome.written = true;

@@ -5,6 +5,7 @@
 #include "hardware_vorn/connection/port_discovery.h"
 #include "host/ini_file.h"
 #include "tools/vorn_host/config_fix/fixer.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::config_fix {
 
@@ -25,7 +26,7 @@ void Fixer::set(vorn::SettingId id, std::int32_t value, const std::string& reaso
     const std::string text = std::string(s.key) + "=" + std::to_string(value);
     if (const Given* g = given(id)) {
         out[g->output] = text;
-        changes.push_back({g->line, reason + "; written " + text});
+        changes.push_back({g->line, tr("{1}; written {2}", {reason, text})});
         for (Given& each : given_) {
             if (each.setting == &s) each.value = value;
         }
@@ -50,7 +51,7 @@ void Fixer::set(vorn::SettingId id, std::int32_t value, const std::string& reaso
         if (g.output >= at) ++g.output;
     }
     given_.push_back({&s, 0, at, value});
-    changes.push_back({0, reason + "; added " + text + " under [" + s.section + "]"});
+    changes.push_back({0, tr("{1}; added {2} under [{3}]", {reason, text, s.section})});
 }
 
 void Fixer::applyScans(const std::vector<PortScan>& scans) {
@@ -64,8 +65,9 @@ void Fixer::applyScans(const std::vector<PortScan>& scans) {
                                  [](const PortScan& scan) { return !scan.answered.empty(); });
         if (answering == scans.end()) return;  // nothing to go by
         set(vorn::kComBaud, answering->baud,
-            "no port answers at ComBaud=" + std::to_string(baud) + "; the reader answered at " +
-                std::to_string(answering->baud) + " on " + portName_(answering->answered.front()));
+            tr("no port answers at ComBaud={1}; the reader answered at {2} on {3}",
+               {std::to_string(baud), std::to_string(answering->baud),
+                portName_(answering->answered.front())}));
     }
     const std::int32_t comPort = valueOf(vorn::kComPort);
     const std::int32_t fix = valueOf(vorn::kFixedPort);
@@ -77,15 +79,16 @@ void Fixer::applyScans(const std::vector<PortScan>& scans) {
     const int port = answered.front();
     if (fix != vorn::kSearchMode) {
         set(vorn::kFixedPort, port,
-            "the reader does not answer on fix=" + std::to_string(fix) +
-                " nor on ComPort=" + std::to_string(comPort) +
-                ", which are the ports tried; it answered on " + portName_(port));
+            tr("the reader does not answer on fix={1} nor on ComPort={2}, which are the ports "
+               "tried; it answered on {3}",
+               {std::to_string(fix), std::to_string(comPort), portName_(port)}));
         return;
     }
     // Only COM ports below the search's start answered.
     set(vorn::kComPort, port,
-        "the search of COM ports starts at COM" + std::to_string(vorn::comSearchStart(comPort)) +
-            " and the reader answered only below it, on " + portName_(port));
+        tr("the search of COM ports starts at COM{1} and the reader answered only below it, on "
+           "{2}",
+           {std::to_string(vorn::comSearchStart(comPort)), portName_(port)}));
 }
 
 }  // namespace vorn_host::config_fix

@@ -3,55 +3,15 @@
 #include <dtl/dtl.hpp>
 #include <sstream>
 
+#include "host/ini_file.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::config_fix {
 
 namespace {
 
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16 after its two-byte mark, as UTF-8; a lone surrogate is U+FFFD.
-std::string utf16ToUtf8(const std::string& bytes, bool bigEndian) {
-    auto unit = [&](std::size_t i) -> std::uint32_t {
-        const auto a = static_cast<unsigned char>(bytes[i]);
-        const auto b = static_cast<unsigned char>(bytes[i + 1]);
-        return bigEndian ? (a << 8 | b) : (b << 8 | a);
-    };
-    std::string out;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
-            unit(i + 2) < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = kReplacement;
-        }
-        appendUtf8(out, c);
-    }
-    return out;
-}
-
 // Well-formed UTF-8 with at least one character beyond ASCII. Text in code
 // page 936 seldom is: its full-width forms and most Chinese characters are
 // byte pairs that UTF-8 does not allow.
@@ -83,17 +43,19 @@ bool isUtf8BeyondAscii(const std::string& bytes) {
 
 DecodedText decode(const std::string& bytes) {
     if (bytes.compare(0, 3, kUtf8Mark) == 0) {
-        return {platform::utf8ToCp936(bytes.substr(3)), "UTF-8 with a byte-order mark"};
+        return {platform::utf8ToCp936(bytes.substr(3)), N_("UTF-8 with a byte-order mark")};
     }
     if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
-        return {platform::utf8ToCp936(utf16ToUtf8(bytes, false)), "UTF-16 LE"};
+        return {platform::utf8ToCp936(host_ini::utf16ToUtf8(bytes.substr(2), false)),
+                N_("UTF-16 LE")};
     }
     if (bytes.compare(0, 2, "\xFE\xFF") == 0) {
-        return {platform::utf8ToCp936(utf16ToUtf8(bytes, true)), "UTF-16 BE"};
+        return {platform::utf8ToCp936(host_ini::utf16ToUtf8(bytes.substr(2), true)),
+                N_("UTF-16 BE")};
     }
     // Notepad's UTF-8 of today writes no mark.
     if (isUtf8BeyondAscii(bytes)) {
-        return {platform::utf8ToCp936(bytes), "UTF-8 without a byte-order mark"};
+        return {platform::utf8ToCp936(bytes), N_("UTF-8 without a byte-order mark")};
     }
     return {bytes, ""};
 }

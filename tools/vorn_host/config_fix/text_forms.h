@@ -9,7 +9,7 @@ namespace vorn_host::config_fix {
 
 struct DecodedText {
     std::string text;      // code page 936
-    std::string encoding;  // what it was saved as; empty for ANSI
+    std::string encoding;  // what it was saved as, in English (tr gives it); empty for ANSI
 };
 
 // UTF-8 (with a byte-order mark, or without one when the bytes are UTF-8

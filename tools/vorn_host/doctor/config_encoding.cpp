@@ -22,14 +22,15 @@ struct Encoding {
     const char* name;
     bool utf16;
     bool bigEndian;
+    bool readByHost;  // the profile functions read it as the site meant it
 };
 
 // Longest mark first: FF FE also opens a UTF-32 LE mark, which no editor
 // of INI files writes.
 constexpr Encoding kEncodings[] = {
-    {kUtf8Mark, N_("UTF-8 with a byte-order mark"), false, false},
-    {kUtf16LeMark, N_("UTF-16 LE (Notepad's \"Unicode\")"), true, false},
-    {kUtf16BeMark, N_("UTF-16 BE (Notepad's \"Unicode big endian\")"), true, true},
+    {kUtf8Mark, N_("UTF-8 with a byte-order mark"), false, false, false},
+    {kUtf16LeMark, N_("UTF-16 LE (Notepad's \"Unicode\")"), true, false, true},
+    {kUtf16BeMark, N_("UTF-16 BE (Notepad's \"Unicode big endian\")"), true, true, false},
 };
 
 const Encoding* encodingOf(const std::string& text) {
@@ -39,55 +40,10 @@ const Encoding* encodingOf(const std::string& text) {
     return nullptr;
 }
 
-void appendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
-// UTF-16 after its mark, as UTF-8; a lone surrogate becomes U+FFFD.
-std::string utf16ToUtf8(const std::string& bytes, bool bigEndian) {
-    auto unit = [&](std::size_t i) -> std::uint32_t {
-        const auto a = static_cast<unsigned char>(bytes[i]);
-        const auto b = static_cast<unsigned char>(bytes[i + 1]);
-        return bigEndian ? (a << 8 | b) : (b << 8 | a);
-    };
-    std::string out;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-            const std::uint32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            } else {
-                c = kReplacement;
-            }
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = kReplacement;
-        }
-        appendUtf8(out, c);
-    }
-    return out;
-}
-
 // The file's text as the site meant it, in code page 936.
 std::string meantText(const std::string& text, const Encoding& encoding) {
-    if (encoding.utf16) return platform::utf8ToCp936(utf16ToUtf8(text, encoding.bigEndian));
+    if (encoding.utf16)
+        return platform::utf8ToCp936(host_ini::utf16ToUtf8(text.substr(2), encoding.bigEndian));
     return platform::utf8ToCp936(withoutByteOrderMark(text));
 }
 
@@ -118,7 +74,12 @@ std::string listed(const std::vector<std::string>& items, std::size_t most) {
 
 }  // namespace
 
-bool isAnsiText(const std::string& text) { return encodingOf(text) == nullptr; }
+std::optional<std::string> textAsMeant(const std::string& text) {
+    const Encoding* encoding = encodingOf(text);
+    if (encoding == nullptr) return withoutByteOrderMark(text);
+    if (encoding->readByHost) return meantText(text, *encoding);
+    return std::nullopt;
+}
 
 std::string withoutByteOrderMark(const std::string& text) {
     const std::size_t mark = std::char_traits<char>::length(kUtf8Mark);
@@ -128,12 +89,21 @@ std::string withoutByteOrderMark(const std::string& text) {
 std::vector<DoctorLine> configEncodingLines(const std::string& check, const std::string& text) {
     const Encoding* encoding = encodingOf(text);
     if (encoding == nullptr) return {};
+    // The reader assumed: the host stand-in's, which reads as the profile
+    // functions of Windows 2000 and later do.
+    const std::string reader =
+        tr("read as the Windows profile functions read it: they keep ANSI and UTF-16 LE with its "
+           "byte-order mark, and lose UTF-16 BE");
+    if (encoding->readByHost) {
+        return {{check, Verdict::Ok, tr("saved as {1}; {2}", {tr(encoding->name), reader}), ""}};
+    }
     const std::string saved =
         tr("saved as {1}; the host reads it as ANSI (code page 936)", {tr(encoding->name)});
     const std::string advice =
         tr("save it as ANSI: in Notepad, File, Save As, Encoding ANSI (code page 936 on a Chinese "
            "Windows)");
-    const std::vector<std::string> lost = lostSettings(text, meantText(text, *encoding));
+    const std::vector<std::string> lost =
+        lostSettings(host_ini::profileText(text), meantText(text, *encoding));
     if (!lost.empty()) {
         return {{check, Verdict::Fail,
                  tr("{1}, so these settings are lost and take their defaults: {2}",

@@ -64,7 +64,7 @@ void checkConfigFile(DoctorContext& c) {
     c.add(configEncodingLines(configFileName(), *text));
     // A file in another encoding reads as no lines the host knows; the line
     // above says so once.
-    if (isAnsiText(*text)) checkConfigLines(c, withoutByteOrderMark(*text));
+    if (const std::optional<std::string> read = textAsMeant(*text)) checkConfigLines(c, *read);
 }
 
 }  // namespace vorn_host

@@ -2,6 +2,7 @@
 // look like settings but are not read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,9 @@ namespace vorn_host {
 // that names it, a FAIL when a setting the file holds is lost to the host.
 // Empty for an ANSI file. text: the whole file as read.
 std::vector<DoctorLine> configEncodingLines(const std::string& check, const std::string& text);
-// The encodings other than ANSI hide the lines from a check that reads
-// them as the host does.
-bool isAnsiText(const std::string& text);
+// The text as the host reads it, in code page 936, when the host reads it
+// as the site meant it (ANSI, UTF-16 LE with its mark); empty otherwise.
+std::optional<std::string> textAsMeant(const std::string& text);
 // The text without a UTF-8 byte-order mark, which the host's reader skips.
 std::string withoutByteOrderMark(const std::string& text);
 
