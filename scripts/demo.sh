@@ -84,7 +84,7 @@ run_win32() {
   export WINEDEBUG="${WINEDEBUG:--all}"
   # A private wine prefix, created once, so the run needs no desktop session.
   export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
-  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}"
   cmake --preset msvc-abi
   # The package's modules and the simulated reader, not the suites.
   cmake --build --preset msvc-abi --target vorn_package vorn_simulated_reader

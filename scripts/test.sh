@@ -14,7 +14,8 @@ scripts/install-deps.sh
 export WINEDEBUG=-all
 # A private wine prefix, created once, so the run needs no desktop session.
 export WINEPREFIX="${WINEPREFIX:-$PWD/build/wine-prefix}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No debugger: a crash under wine then fails its test instead of exiting 0.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 for preset in native sanitize tsan win32 msvc-abi; do
   echo "=== $preset ==="

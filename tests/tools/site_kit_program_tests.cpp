@@ -197,19 +197,23 @@ TEST_F(ConfigFixTest, WriteNeedsFix) {
 
 // --- bundle -------------------------------------------------------------------
 
-// Every data: link's bytes, decoded.
+// Every data: link's bytes, decoded. Found by plain search: a std::regex over
+// a long base64 run recurses once a character and overflows the stack.
 std::vector<std::string> carriedFiles(const std::string& page) {
-    static const std::regex kLink("href=\"data:[^;\"]*(?:;[^;\"]*)?;base64,([A-Za-z0-9+/=]*)\"");
     const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string opening = "href=\"data:";
+    const std::string marker = ";base64,";
     std::vector<std::string> files;
-    for (auto m = std::sregex_iterator(page.begin(), page.end(), kLink);
-         m != std::sregex_iterator(); ++m) {
+    for (std::size_t at = page.find(opening); at != std::string::npos;
+         at = page.find(opening, at + opening.size())) {
+        const std::size_t end = page.find('"', at + opening.size());
+        const std::size_t base64 = page.find(marker, at);
+        if (end == std::string::npos || base64 == std::string::npos || base64 > end) continue;
         std::string bytes;
         unsigned value = 0;
         int bits = 0;
-        for (char c : (*m)[1].str()) {
-            if (c == '=') break;
-            value = value << 6 | static_cast<unsigned>(digits.find(c));
+        for (std::size_t i = base64 + marker.size(); i < end && page[i] != '='; ++i) {
+            value = value << 6 | static_cast<unsigned>(digits.find(page[i]));
             bits += 6;
             if (bits >= 8) {
                 bits -= 8;
