@@ -19,6 +19,10 @@ struct ImportingLibrary {
     std::string programFolder = {};
 };
 
+// Marks a text that vorn-host translates where it shows it (the places and
+// the advice below); this layer gives the English.
+constexpr const char* N_(const char* english) { return english; }
+
 struct SearchFolder {
     std::string folder;  // in this platform's form
     std::string place;   // what it is, e.g. "the program's folder", "PATH"
@@ -27,8 +31,10 @@ struct SearchFolder {
 struct ImportSearch {
     std::vector<SearchFolder> folders;
     // Where a missing import belongs, as a sentence's end: "beside the host
-    // program, in C:\host" or "in a folder of the system's library path ...".
-    std::string advice;
+    // program, in {1}" or "in a folder of the system's library path ...",
+    // where {1} stands for adviceFolder.
+    const char* advice = "";
+    std::string adviceFolder;  // in this platform's form
 };
 
 ImportSearch importSearch(const ImportingLibrary& library);

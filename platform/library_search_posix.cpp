@@ -94,18 +94,18 @@ ImportSearch importSearch(const ImportingLibrary& library) {
     ImportSearch search;
     const char* environment = std::getenv("LD_LIBRARY_PATH");
     if (library.runpath.empty()) {
-        addFolders(search, folderList(library.rpath), library.folder, "its RPATH");
+        addFolders(search, folderList(library.rpath), library.folder, N_("its RPATH"));
     }
     addFolders(search, folderList(environment != nullptr ? environment : ""), library.folder,
                "LD_LIBRARY_PATH");
-    addFolders(search, folderList(library.runpath), library.folder, "its RUNPATH");
+    addFolders(search, folderList(library.runpath), library.folder, N_("its RUNPATH"));
     int filesRead = 0;
     readLoaderConfig(kLoaderConfig, search, filesRead);
     for (const char* folder : kDefaultFolders)
-        search.folders.push_back({folder, "a default folder"});
+        search.folders.push_back({folder, N_("a default folder")});
     search.advice =
-        "in a folder of the system's library path (e.g. /usr/local/lib, then run ldconfig), or in "
-        "a folder named by LD_LIBRARY_PATH in the host's environment";
+        N_("in a folder of the system's library path (e.g. /usr/local/lib, then run ldconfig), or "
+           "in a folder named by LD_LIBRARY_PATH in the host's environment");
     return search;
 }
 

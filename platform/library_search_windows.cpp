@@ -46,10 +46,10 @@ ImportSearch importSearch(const ImportingLibrary& library) {
     ImportSearch search;
     const std::string program =
         library.programFolder.empty() ? parentFolder(programPath()) : library.programFolder;
-    search.folders.push_back({program, "the host program's folder"});
-    search.folders.push_back({systemFolder(::GetSystemDirectoryA), "the system folder"});
-    search.folders.push_back({systemFolder(::GetWindowsDirectoryA), "the Windows folder"});
-    search.folders.push_back({currentDirectory(), "the current folder"});
+    search.folders.push_back({program, N_("the host program's folder")});
+    search.folders.push_back({systemFolder(::GetSystemDirectoryA), N_("the system folder")});
+    search.folders.push_back({systemFolder(::GetWindowsDirectoryA), N_("the Windows folder")});
+    search.folders.push_back({currentDirectory(), N_("the current folder")});
     if (const char* path = std::getenv("PATH")) {
         std::string list = path;
         std::size_t start = 0;
@@ -59,8 +59,10 @@ ImportSearch importSearch(const ImportingLibrary& library) {
             start = end + 1;
         }
     }
-    search.advice = "beside the host program, in " + program +
-                    " (for a host of your own: beside its .exe), or in a folder on PATH";
+    search.advice =
+        N_("beside the host program, in {1} (for a host of your own: beside its .exe), or in a "
+           "folder on PATH");
+    search.adviceFolder = program;
     return search;
 }
 

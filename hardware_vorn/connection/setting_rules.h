@@ -21,8 +21,10 @@ struct SettingRule {
     // the pause in ms, the beep length, the log level, the first COM port
     // searched, or the fixed port tried (0: none).
     std::int32_t (*takenAs)(std::int32_t value);
-    // The warning after "<value> (<source>)", from what it is taken as.
-    std::string (*claim)(std::int32_t takenAs);
+    // The warning after "<value> (<source>)": {1} stands for what the value
+    // is taken as, {2} for the last COM port. The texts are English; vorn-host
+    // translates them where it shows them.
+    const char* claim;
     const char* advice;
     // For a text that does not read as a number; null: write the number alone.
     const char* unreadAdvice;

@@ -763,6 +763,19 @@ TEST_F(DoctorTest, GarbledConfigWarnsAboutEachLineAndValueButDoesNotFail) {
     EXPECT_FALSE(checkWith(report, "initialisation", "opened").is_null());
 }
 
+// The rules' claims come from the plug-in's tables in English; doctor's text
+// shows them in the chosen language, with their values (its JSON stays
+// English).
+TEST_F(DoctorTest, TheSettingRulesClaimsAreShownInChinese) {
+    workspace.writeConfig(kGarbledConfig);
+    last = run({"--lang", "zh", "doctor"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    for (const char* claim : {"300（config.ini）：只有低字节有效，按 44 蜂鸣",
+                              "17（config.ini）不在 0..16 之内：COM 端口搜索从端口 1 开始"}) {
+        EXPECT_TRUE(contains(last.out, claim)) << claim << "\n" << last.out;
+    }
+}
+
 TEST_F(DoctorTest, NoPortAnsweringFailsWithMessage130AndPointsToThePortScan) {
     workspace.writeConfig("[port]\nfix=1000\n");
     const Json report = doctor(kExitInitFailed);

@@ -38,8 +38,8 @@ TEST_F(CardPageTest, AnIdentityReadWritesItsFieldsAndPhotoOnThePage) {
     EXPECT_EQ(read["page_problem"], "");
     const std::string html = contentOf(page);
     for (const std::string& part :
-         {std::string("<html lang=\"zh-CN\">"), std::string("id=\"name\">张三<"),
-          std::string("id=\"address\">北京市东城区景山前街4号<"),
+         {std::string("<html lang=\"en\">"), std::string("<div class=\"faces\" lang=\"zh-CN\">"),
+          std::string("id=\"name\">张三<"), std::string("id=\"address\">北京市东城区景山前街4号<"),
           std::string("id=\"identity-number\">") + kIdentityNumber + "<",
           std::string("data-width=\"102\" data-height=\"126\""),
           std::string("src=\"data:image/png;base64,"),

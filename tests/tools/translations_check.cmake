@@ -3,7 +3,9 @@
 # .po file is well-formed: xgettext finds the texts, msgcmp compares, msgfmt
 # checks. Skipped without gettext's tools.
 #
-# cmake -DSOURCES=<folder> -DPO=<file.po> -DWORK=<folder> -P translations_check.cmake
+# cmake -DSOURCES=<folder> [-DEXTRA=<file>|<file>...] -DPO=<file.po> -DWORK=<folder>
+#       -P translations_check.cmake
+# EXTRA: files outside SOURCES whose marked texts the program shows.
 
 find_program(XGETTEXT xgettext)
 find_program(MSGCMP msgcmp)
@@ -15,6 +17,15 @@ if(NOT XGETTEXT OR NOT MSGCMP OR NOT MSGFMT)
 endif()
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCES} ${SOURCES}/*.cpp ${SOURCES}/*.h)
+if(EXTRA)
+  string(REPLACE "|" ";" extra "${EXTRA}")
+  foreach(file IN LISTS extra)
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "${file} is not there")
+    endif()
+  endforeach()
+  list(APPEND sources ${extra})
+endif()
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${XGETTEXT} --language=C++ --from-code=UTF-8 --keyword=tr --keyword=N_ --keyword=exitMeaning
                         --force-po -o ${WORK}/vorn-host.pot ${sources}

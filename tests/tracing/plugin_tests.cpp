@@ -276,7 +276,9 @@ TEST_F(TracingTest, SettingsThatAreNoRegularFileGiveTheDefault) {
     const auto settings = workspace.deviceDirectory() / "tracing.ini";
     vorn_test::forEachNonRegularFile(settings, "[trace]\nlibrary=absent.dll\n", [&] {
         EXPECT_TRUE(plugin().device().initialize());
-        EXPECT_EQ(tracingTrace().back(), "VRN_Init(1001,115200) = 1");
+        const std::vector<std::string> traced = tracingTrace();
+        ASSERT_FALSE(traced.empty()) << "the tracing library was not reached";
+        EXPECT_EQ(traced.back(), "VRN_Init(1001,115200) = 1");
         // The settings are read once per load of the tracing library.
         unloadPlugin();
     });

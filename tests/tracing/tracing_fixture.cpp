@@ -1,10 +1,13 @@
 #include "tracing_fixture.h"
 
+#include "hardware_vorn/connection/vendor_api.h"
+
 namespace fs = std::filesystem;
 
 namespace tracing_test {
 
 namespace {
+// The built library's file name; the plug-in loads it under its own name.
 constexpr const char* kLibraryFile = "ThirdInOne.dll";
 constexpr const char* kSettingsFile = "tracing.ini";
 constexpr const char* kScenarioFile = "scenario.txt";
@@ -18,7 +21,9 @@ TracingTest::TracingTest() {
 
 TracingTest::~TracingTest() { plugin_.reset(); }
 
-fs::path TracingTest::tracingLibrary() const { return workspace.deviceDirectory() / kLibraryFile; }
+fs::path TracingTest::tracingLibrary() const {
+    return workspace.deviceDirectory() / vorn::kVendorLibraryName;
+}
 
 fs::path TracingTest::realLibrary(const std::string& relativePath) const {
     return (workspace.deviceDirectory() / relativePath).lexically_normal();

@@ -9,6 +9,7 @@
 #include "sample_cards.h"
 #include "tools/vorn_host/card_page/card_page.h"
 #include "tools/vorn_host/html/html.h"
+#include "tools/vorn_host/translations/translation.h"
 
 // An independent PNG reader, to see what the page's image holds.
 #define STB_IMAGE_STATIC
@@ -95,7 +96,8 @@ bool has(const std::string& page, const std::string& part) {
 
 TEST(CardPage, TheIdentityFieldsStandInTheirPlaces) {
     const std::string page = vorn_host::card_page::page(identityView());
-    EXPECT_TRUE(has(page, "<html lang=\"zh-CN\">"));
+    EXPECT_TRUE(has(page, "<html lang=\"en\">"));
+    EXPECT_TRUE(has(page, "<div class=\"faces\" lang=\"zh-CN\">"));
     EXPECT_TRUE(has(page, "<meta charset=\"utf-8\">"));
     for (const char* part :
          {"id=\"name\">张三<", "id=\"sex\">男<", "id=\"nation\">汉<",
@@ -109,6 +111,35 @@ TEST(CardPage, TheIdentityFieldsStandInTheirPlaces) {
     EXPECT_FALSE(has(page, "http:"));
     EXPECT_FALSE(has(page, "https:"));
     EXPECT_FALSE(has(page, "src=\"/"));
+}
+
+// The page's own words follow the chosen language; the card's stay Chinese.
+struct PageLanguageCase {
+    vorn_host::Language language;
+    const char* pageLang;
+    const char* meta;
+    const char* noCardTitle;
+};
+
+const PageLanguageCase kPageLanguages[] = {
+    {vorn_host::Language::English, "<html lang=\"en\">", ">time <span id=\"time\">",
+     "<title>card reader</title>"},
+    {vorn_host::Language::Chinese, "<html lang=\"zh-CN\">", ">时间 <span id=\"time\">",
+     "<title>读卡</title>"},
+};
+
+TEST(CardPage, ItsOwnWordsFollowTheLanguageAndTheCardsStayChinese) {
+    for (const PageLanguageCase& c : kPageLanguages) {
+        vorn_host::setLanguage(c.language);
+        const std::string page = vorn_host::card_page::page(identityView());
+        const std::string none = vorn_host::card_page::page(CardView{});
+        vorn_host::setLanguage(vorn_host::Language::English);
+        EXPECT_TRUE(has(page, c.pageLang)) << c.pageLang;
+        EXPECT_TRUE(has(page, c.meta)) << c.meta;
+        EXPECT_TRUE(has(none, c.noCardTitle)) << c.noCardTitle;
+        EXPECT_TRUE(has(page, "<div class=\"faces\" lang=\"zh-CN\">")) << c.pageLang;
+        EXPECT_TRUE(has(page, "<span class=\"label\">姓名</span>")) << c.pageLang;
+    }
 }
 
 TEST(CardPage, FieldTextIsShownNotRun) {

@@ -4,6 +4,7 @@
 
 #include "tools/vorn_host/bundle/bundle.h"
 #include "tools/vorn_host/html/html.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::bundle {
 
@@ -27,12 +28,14 @@ constexpr const char* kSaveForOldBrowsers =
 }  // namespace
 
 std::string page(const Bundle& bundle) {
-    std::string out = html::pageStart("vorn-host support " + bundle.created, kStyle);
+    std::string out =
+        html::pageStart(languageTag(), tr("vorn-host support {1}", {bundle.created}), kStyle);
     out += kSaveForOldBrowsers;
-    out += "<h1>vorn-host support</h1>\n<p>Made <span id=\"created\">" +
-           html::escape(bundle.created) +
-           "</span>. Every file below is carried whole: its link saves it as it was.</p>\n";
-    out += "<h2>Summary</h2>\n<ul id=\"summary\">\n";
+    out += "<h1>" + html::escape(tr("vorn-host support")) + "</h1>\n<p>" +
+           tr("Made {1}. Every file below is carried whole: its link saves it as it was.",
+              {"<span id=\"created\">" + html::escape(bundle.created) + "</span>"}) +
+           "</p>\n";
+    out += "<h2>" + html::escape(tr("Summary")) + "</h2>\n<ul id=\"summary\">\n";
     for (const std::string& line : bundle.summary) out += "<li>" + html::escape(line) + "</li>\n";
     out += "</ul>\n";
     int index = 0;
@@ -41,9 +44,9 @@ std::string page(const Bundle& bundle) {
                "><summary>" + html::escape(part.title) + "</summary>\n";
         if (!part.fileName.empty() && part.bytes) {
             out += "<p><a onclick=\"return save(this)\" download=\"" + html::escape(part.fileName) +
-                   "\" href=\"" + html::dataUri(part.mediaType, *part.bytes) + "\">save " +
-                   html::escape(part.fileName) + "</a> (" + std::to_string(part.bytes->size()) +
-                   " bytes)</p>\n";
+                   "\" href=\"" + html::dataUri(part.mediaType, *part.bytes) + "\">" +
+                   html::escape(tr("save {1}", {part.fileName})) + "</a> " +
+                   html::escape(tr("({1} bytes)", {std::to_string(part.bytes->size())})) + "</p>\n";
         }
         out += "<pre>" + html::escape(part.text) + "</pre>\n</details>\n";
     }

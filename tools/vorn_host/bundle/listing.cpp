@@ -5,6 +5,7 @@
 #include "platform/site_files.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/bundle/bundle.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::bundle {
 
@@ -78,15 +79,15 @@ bool isModuleName(const std::string& name) {
 
 std::string listing(const std::string& folder, bool (*keep)(const std::string& name)) {
     const auto entries = platform::listFolder(folder);
-    if (!entries) return "(cannot be listed)\n";
+    if (!entries) return tr("(cannot be listed)") + "\n";
     std::string text;
     for (const platform::FolderEntry& entry : *entries) {
         if (keep != nullptr && !keep(entry.name)) continue;
         text += maskNumbers(platform::systemToUtf8(entry.name)) + "  " +
-                (entry.folder ? std::string("folder") : std::to_string(entry.size)) + "  " +
+                (entry.folder ? tr("folder") : std::to_string(entry.size)) + "  " +
                 utcText(entry.modified) + " UTC\n";
     }
-    return text.empty() ? "(empty)\n" : text;
+    return text.empty() ? tr("(empty)") + "\n" : text;
 }
 
 }  // namespace vorn_host::bundle

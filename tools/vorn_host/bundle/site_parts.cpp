@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/system_info.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::bundle {
 
@@ -26,8 +27,8 @@ Part filePart(const std::string& name, const std::string& path, std::size_t line
     const std::optional<std::string> bytes = platform::regularFileContent(path);
     if (!bytes) {
         part.text = platform::pathKind(path) == platform::PathKind::Missing
-                        ? "not there"
-                        : "there, but no regular file that can be read";
+                        ? tr("not there")
+                        : tr("there, but no regular file that can be read");
         return part;
     }
     part.fileName = name;
@@ -38,8 +39,9 @@ Part filePart(const std::string& name, const std::string& path, std::size_t line
     } else {
         part.text = lastLines(text, linesShown);
         if (part.text.size() < text.size()) {
-            part.text = "(the last " + std::to_string(linesShown) +
-                        " lines; the link saves the whole file)\n" + part.text;
+            part.text = tr("(the last {1} lines; the link saves the whole file)",
+                           {std::to_string(linesShown)}) +
+                        "\n" + part.text;
         }
     }
     return part;
@@ -64,16 +66,16 @@ std::vector<Part> siteParts(const SitePaths& paths) {
         Part part =
             filePart(log, platform::joinPath(paths.deviceFolder, log), kLogLinesShown, true);
         if (part.bytes)
-            part.text = "(numbers of eight digits or more are shown as #)\n" + part.text;
+            part.text = tr("(numbers of eight digits or more are shown as #)") + "\n" + part.text;
         parts.push_back(std::move(part));
     }
-    parts.push_back({"modules of the host folder (" + shownPath(paths.root) + ")",
+    parts.push_back({tr("modules of the host folder ({1})", {shownPath(paths.root)}),
                      listing(paths.root, isModuleName), "", std::nullopt});
-    parts.push_back({"device folder (" + shownPath(paths.deviceFolder) + ")",
+    parts.push_back({tr("device folder ({1})", {shownPath(paths.deviceFolder)}),
                      listing(paths.deviceFolder), "", std::nullopt});
     std::string facts;
     for (const auto& [name, value] : platform::systemFacts()) facts += name + ": " + value + "\n";
-    parts.push_back({"system", facts, "", std::nullopt});
+    parts.push_back({tr("system"), facts, "", std::nullopt});
     return parts;
 }
 

@@ -4,6 +4,7 @@
 #include "tools/vorn_host/card_page/card_page.h"
 
 #include "tools/vorn_host/html/html.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::card_page {
 
@@ -77,7 +78,7 @@ std::string photoBox(const CardView& view) {
     if (view.photo) {
         // The decoded size goes into the page once the browser has it, for
         // whoever checks the page.
-        box += "<img id=\"photo\" alt=\"照片\" src=\"" +
+        box += "<img id=\"photo\" alt=\"" + html::escape(tr("photo")) + "\" src=\"" +
                html::dataUri("image/png", view.photo->png) + "\" data-width=\"" +
                std::to_string(view.photo->width) + "\" data-height=\"" +
                std::to_string(view.photo->height) +
@@ -90,7 +91,9 @@ std::string photoBox(const CardView& view) {
 
 std::string identityFaces(const CardView& view) {
     const std::vector<std::string>& f = view.fields;
-    std::string faces = "<div class=\"faces\">\n<section class=\"face front\" id=\"front\">\n";
+    // The card's own words are Chinese whatever the page's language.
+    std::string faces =
+        "<div class=\"faces\" lang=\"zh-CN\">\n<section class=\"face front\" id=\"front\">\n";
     faces += row("name", "姓名", field(f, kName), 30);
     faces +=
         "<div class=\"row\" style=\"top:66px\"><span class=\"label\">性别</span><span "
@@ -116,7 +119,7 @@ std::string identityFaces(const CardView& view) {
 }
 
 std::string numberFace(const CardView& view) {
-    return "<div class=\"faces\">\n<section class=\"face\" id=\"front\">\n" +
+    return "<div class=\"faces\" lang=\"zh-CN\">\n<section class=\"face\" id=\"front\">\n" +
            row("card-name", "", view.cardName, 30) + "<div class=\"number\" id=\"number\">" +
            html::escape(view.number) + "</div>\n</section>\n</div>\n";
 }
@@ -124,13 +127,15 @@ std::string numberFace(const CardView& view) {
 }  // namespace
 
 std::string page(const CardView& view) {
-    const std::string title = view.face == Face::NoCard ? "读卡" : view.cardName;
-    std::string out = html::pageStart(title, kStyle, view.refreshSeconds);
+    const std::string title = view.face == Face::NoCard ? tr("card reader") : view.cardName;
+    std::string out = html::pageStart(languageTag(), title, kStyle, view.refreshSeconds);
     out += "<div class=\"status\" id=\"status\">" + html::escape(view.status) + "</div>\n";
     if (view.face == Face::Identity) out += identityFaces(view);
     if (view.face == Face::NumberCard) out += numberFace(view);
-    out += "<div class=\"meta\">时间 <span id=\"time\">" + html::escape(view.time) +
-           "</span> · 端口 <span id=\"port\">" + html::escape(view.port) + "</span></div>\n";
+    out += "<div class=\"meta\">" +
+           tr("time {1} · port {2}", {"<span id=\"time\">" + html::escape(view.time) + "</span>",
+                                      "<span id=\"port\">" + html::escape(view.port) + "</span>"}) +
+           "</div>\n";
     return out + html::kPageEnd;
 }
 

@@ -20,6 +20,7 @@
 #include "tools/vorn_host/module_file/module_imports.h"
 #include "tools/vorn_host/module_file/module_kind.h"
 #include "tools/vorn_host/output/labels.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -44,22 +45,23 @@ void addPrinted(std::vector<Part>& parts, const std::string& title, const std::s
                 const Printed& printed) {
     parts.push_back(
         {title, printed.text.str(), name + ".txt", printed.text.str(), "text/plain;charset=utf-8"});
-    parts.push_back({title + " (JSON)", printed.json.str(), name + ".json", printed.json.str(),
-                     "application/json"});
+    parts.push_back({tr("{1} (JSON)", {title}), printed.json.str(), name + ".json",
+                     printed.json.str(), "application/json"});
 }
 
 // What a module is, its version and what it imports.
 std::string describeFile(const std::string& path) {
     const std::string shown = platform::systemToUtf8(path);
     const auto bytes = platform::regularFileContent(path);
-    if (!bytes) return shown + ": not there\n";
+    if (!bytes) return tr("{1}: not there", {shown}) + "\n";
     std::string text =
-        shown + ": " + std::to_string(bytes->size()) + " bytes, " +
-        module_file::describeModule(
-            module_file::moduleKindOf(bytes->substr(0, module_file::kModuleHeaderBytes))) +
-        "\n  version: " + platform::moduleVersion(path).value_or("unknown") + "\n  imports:";
+        tr("{1}: {2} bytes, {3}", {shown, std::to_string(bytes->size()),
+                                   module_file::describeModule(module_file::moduleKindOf(
+                                       bytes->substr(0, module_file::kModuleHeaderBytes)))}) +
+        "\n  " + tr("version: {1}", {platform::moduleVersion(path).value_or(tr("unknown"))}) +
+        "\n  " + tr("imports:");
     const auto imports = module_file::moduleImports(*bytes);
-    if (!imports) return text + " (cannot be read)\n";
+    if (!imports) return text + " " + tr("(cannot be read)") + "\n";
     for (const std::string& library : imports->libraries) text += " " + library;
     return text + "\n";
 }
@@ -67,8 +69,11 @@ std::string describeFile(const std::string& path) {
 std::string countsLine(const DoctorReport& report) {
     const int failures = report.count(Verdict::Fail);
     const int warnings = report.count(Verdict::Warn);
-    return "doctor: " + std::to_string(failures) + (failures == 1 ? " failure, " : " failures, ") +
-           std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    const std::string failed =
+        failures == 1 ? tr("1 failure") : tr("{1} failures", {std::to_string(failures)});
+    const std::string warned =
+        warnings == 1 ? tr("1 warning") : tr("{1} warnings", {std::to_string(warnings)});
+    return tr("doctor: {1}, {2}", {failed, warned});
 }
 
 }  // namespace
@@ -117,13 +122,15 @@ ExitCode runBundle(Session& s) {
         if (std::string problem = scanPorts(library, baud, scan); !problem.empty()) {
             printBoth(s.observed, ports,
                       [&](Printer& printer) { printer.failure("ports", problem); });
-            b.summary.push_back("ports: not asked: " + problem);
+            b.summary.push_back(tr("ports: not asked: {1}", {problem}));
         } else {
             printBoth(s.observed, ports, [&](Printer& printer) { printScan(scan, printer); });
             std::string names;
             for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
-            b.summary.push_back("ports at " + std::to_string(baud) + " baud: " +
-                                (names.empty() ? "none answered" : "answered on " + names));
+            b.summary.push_back(
+                names.empty()
+                    ? tr("ports at {1} baud: none answered", {std::to_string(baud)})
+                    : tr("ports at {1} baud: answered on {2}", {std::to_string(baud), names}));
         }
         siteParts = bundle::siteParts({platform::currentDirectory(),
                                        absoluteHostPath(deviceFolderPath(s.options.folder)),
@@ -136,7 +143,7 @@ ExitCode runBundle(Session& s) {
                         .value_or("")));
         if (platform::fileExists(real)) modules += describeFile(real);
     } else {
-        b.summary.push_back("host: " + hostProblem);
+        b.summary.push_back(tr("host: {1}", {hostProblem}));
     }
     for (const auto& [name, value] : platform::systemFacts()) {
         b.summary.push_back(name + ": " + value);
@@ -145,7 +152,7 @@ ExitCode runBundle(Session& s) {
     addPrinted(b.parts, "doctor", "doctor", doctor);
     addPrinted(b.parts, "--version", "version", version);
     if (hostProblem.empty()) addPrinted(b.parts, "ports", "ports", ports);
-    b.parts.push_back({"modules", describeFile(findPlugin().path) + modules, "", std::nullopt});
+    b.parts.push_back({tr("modules"), describeFile(findPlugin().path) + modules, "", std::nullopt});
     for (Part& part : siteParts) b.parts.push_back(std::move(part));
 
     std::string reason;

@@ -105,9 +105,9 @@ void addPhoto(Session& s, const CardRead& read, card_page::CardView& view) {
         const auto bitmap =
             platform::regularFileContent(absoluteHostPath(reader->getHeadFileName()));
         view.photo = bitmap ? card_page::photoFromBitmap(*bitmap) : std::nullopt;
-        if (!view.photo) view.photoProblem = read.photo + ": no bitmap that can be shown";
+        if (!view.photo) view.photoProblem = tr("{1}: no bitmap that can be shown", {read.photo});
     } else {
-        view.photoProblem = read.photoProblem.empty() ? "no photo" : read.photoProblem;
+        view.photoProblem = read.photoProblem.empty() ? tr("no photo") : read.photoProblem;
     }
 }
 
@@ -192,9 +192,10 @@ ExitCode tryRepeatedly(Session& s, const Attempt& attempt) {
     read.attempts = count;
     read.interrupted = platform::interruptRequested();
     writePage(s, read,
-              read.ok ? "card read"
-                      : "no card after " + std::to_string(read.attempts) +
-                            (read.attempts == 1 ? " try" : " tries"));
+              read.ok ? tr("card read")
+              : read.attempts == 1
+                  ? tr("no card after 1 try")
+                  : tr("no card after {1} tries", {std::to_string(read.attempts)}));
     s.output.cardRead(read);
     if (read.interrupted) return ExitCode::Interrupted;
     return read.ok ? ExitCode::Ok : ExitCode::NoCard;
@@ -207,7 +208,7 @@ ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, i
     int cards = 0;
     int count = 0;
     const std::string since = localTimeNow();
-    writePage(s, present, "no card; watching since " + since, kWatchedPageRefreshSeconds);
+    writePage(s, present, tr("no card; watching since {1}", {since}), kWatchedPageRefreshSeconds);
     while (!platform::interruptRequested()) {
         if (count > 0) pause(s.options.intervalMs);
         if (platform::interruptRequested()) break;
@@ -217,20 +218,20 @@ ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, i
         if (present.ok) {
             s.output.cardLeft(present);
             CardRead none;
-            writePage(s, none, "card " + present.number + " taken away",
+            writePage(s, none, tr("card {1} taken away", {present.number}),
                       kWatchedPageRefreshSeconds);
         }
         present = read;
         if (read.ok) {
             read.attempts = count;
-            writePage(s, read, "card on the reader", kWatchedPageRefreshSeconds);
+            writePage(s, read, tr("card on the reader"), kWatchedPageRefreshSeconds);
             s.output.cardArrived(read);
             ++cards;
         }
         s.observed.events.clear();  // shown with their card; a watch may run for days
     }
     CardRead last = present;
-    writePage(s, last, "watch ended");
+    writePage(s, last, tr("watch ended"));
     s.output.watchEnded(command, type, cards, true);
     return ExitCode::Interrupted;
 }

@@ -161,7 +161,9 @@ std::vector<DoctorLine> importLinesFor(const std::string& check, const std::stri
                               "there",
                               {fileNameOf(path)})
                          : ""),
-             runtime.empty() ? tr("put {1} {2}", {name, shown(search.advice)}) : runtime});
+             runtime.empty()
+                 ? tr("put {1} {2}", {name, tr(search.advice, {shown(search.adviceFolder)})})
+                 : runtime});
     }
     if (lines.empty()) {
         const std::size_t n = imports->libraries.size();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "hardware_vorn/connection/port_discovery.h"
 #include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/connection/setting_rules.h"
 #include "host/ini_file.h"
@@ -83,7 +84,7 @@ void checkSetting(DoctorContext& c, vorn::SettingId id,
     const std::string written = std::string(setting.key) + "=" + seen.text;
     const vorn::SettingRule* rule = vorn::settingRule(id);
     if (fromFile && !readsAsWritten(*text, value)) {
-        // The rules' advice is translated where it is shown (settingRuleTexts).
+        // The rules' texts are marked in their own file and translated here.
         c.add(check, Verdict::Warn, tr("{1} reads as {2}", {written, std::to_string(value)}),
               rule != nullptr && rule->unreadAdvice != nullptr
                   ? tr(rule->unreadAdvice)
@@ -93,7 +94,9 @@ void checkSetting(DoctorContext& c, vorn::SettingId id,
         return;
     }
     if (rule != nullptr && rule->applies(value)) {
-        c.add(check, Verdict::Warn, shown + rule->claim(rule->takenAs(value)), tr(rule->advice));
+        const std::string claim = tr(rule->claim, {std::to_string(rule->takenAs(value)),
+                                                   std::to_string(vorn::kLastComPort)});
+        c.add(check, Verdict::Warn, shown + claim, tr(rule->advice));
         return;
     }
     c.add(check, Verdict::Ok, shown);

@@ -72,11 +72,12 @@ std::string dataUri(const std::string& mediaType, const std::string& bytes) {
     return "data:" + mediaType + ";base64," + base64(bytes);
 }
 
-std::string pageStart(const std::string& title, const std::string& style, int refreshSeconds) {
-    std::string page =
-        "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-        "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n";
+std::string pageStart(const std::string& language, const std::string& title,
+                      const std::string& style, int refreshSeconds) {
+    std::string page = "<!DOCTYPE html>\n<html lang=\"" + escape(language) +
+                       "\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+                       "img-src data:; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n";
     if (refreshSeconds > 0) {
         page +=
             "<meta http-equiv=\"refresh\" content=\"" + std::to_string(refreshSeconds) + "\">\n";

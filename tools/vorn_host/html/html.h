@@ -18,8 +18,10 @@ std::string dataUri(const std::string& mediaType, const std::string& bytes);
 
 // The opening of a page that asks for nothing outside itself: the policy
 // lets the browser load only data: images, and no script but its own
-// inline handlers. Ends after <body>.
-std::string pageStart(const std::string& title, const std::string& style, int refreshSeconds = 0);
+// inline handlers. Ends after <body>. language: the lang of the page's own
+// words ("zh-CN", "en").
+std::string pageStart(const std::string& language, const std::string& title,
+                      const std::string& style, int refreshSeconds = 0);
 constexpr const char* kPageEnd = "</body>\n</html>\n";
 
 // Writes the page at path (the system's form), replacing an older one in

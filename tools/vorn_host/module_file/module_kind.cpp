@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tools/vorn_host/module_file/module_bytes.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace module_file {
 
@@ -33,8 +34,8 @@ std::string machineName(const MachineName (&table)[N], std::uint16_t code) {
         if (m.code == code) return m.name;
     }
     char text[24];
-    std::snprintf(text, sizeof text, "machine 0x%X", code);
-    return text;
+    std::snprintf(text, sizeof text, "0x%X", code);
+    return vorn_host::tr("machine {1}", {text});
 }
 
 // PE: the end of the furthest section's raw data.
@@ -123,20 +124,33 @@ std::optional<std::uint64_t> declaredFileSize(const std::string& header) {
 }
 
 std::string describeModule(const ModuleKind& kind) {
-    const std::string bits = kind.bits != 0 ? std::to_string(kind.bits) + "-bit " : "";
+    const std::string bits = std::to_string(kind.bits);
+    const bool sized = kind.bits != 0;
     switch (kind.format) {
         case ModuleFormat::Empty:
-            return "an empty file (0 bytes)";
+            return vorn_host::tr("an empty file (0 bytes)");
         case ModuleFormat::Windows:
-            return "a " + bits + "Windows " + (kind.library ? "DLL" : "program") + " (" +
-                   kind.machine + ")" + (kind.library ? "" : ", not a DLL");
+            if (kind.library) {
+                return sized ? vorn_host::tr("a {1}-bit Windows DLL ({2})", {bits, kind.machine})
+                             : vorn_host::tr("a Windows DLL ({1})", {kind.machine});
+            }
+            return sized ? vorn_host::tr("a {1}-bit Windows program ({2}), not a DLL",
+                                         {bits, kind.machine})
+                         : vorn_host::tr("a Windows program ({1}), not a DLL", {kind.machine});
         case ModuleFormat::Elf:
-            return "a " + bits + "ELF (Linux) " + (kind.library ? "shared library" : "program") +
-                   " (" + kind.machine + ")" + (kind.library ? "" : ", not a library");
+            if (kind.library) {
+                return sized ? vorn_host::tr("a {1}-bit ELF (Linux) shared library ({2})",
+                                             {bits, kind.machine})
+                             : vorn_host::tr("an ELF (Linux) shared library ({1})", {kind.machine});
+            }
+            return sized ? vorn_host::tr("a {1}-bit ELF (Linux) program ({2}), not a library",
+                                         {bits, kind.machine})
+                         : vorn_host::tr("an ELF (Linux) program ({1}), not a library",
+                                         {kind.machine});
         case ModuleFormat::Other:
             break;
     }
-    return "not a library (neither a Windows nor an ELF file)";
+    return vorn_host::tr("not a library (neither a Windows nor an ELF file)");
 }
 
 bool loadableBeside(const ModuleKind& library, const ModuleKind& running) {

@@ -61,6 +61,8 @@ void setLanguage(Language chosen) { language.store(chosen); }
 
 Language currentLanguage() { return language.load(); }
 
+const char* languageTag() { return currentLanguage() == Language::Chinese ? "zh-CN" : "en"; }
+
 std::string tr(const char* english, std::initializer_list<std::string> values) {
     const char* text = english;
     if (currentLanguage() == Language::Chinese) {

@@ -23,6 +23,8 @@ std::optional<Language> languageFromOption(const std::string& word);
 // The language tr() gives, for the whole program; English until set.
 void setLanguage(Language language);
 Language currentLanguage();
+// The current language as a page's lang attribute: "zh-CN" or "en".
+const char* languageTag();
 
 // The text in the current language, its placeholders {1}, {2}, ... filled
 // with values in order. A text without a translation stays English.
