@@ -95,8 +95,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeConfig(data, size);
-    const std::vector<oracle::IniLine> lines =
-        oracle::iniLines(std::string(reinterpret_cast<const char*>(data), size));
+    // A UTF-16 file is read as its text in code page 936; that conversion is
+    // the host's own (its suite checks it), the lines of the text are ours.
+    const std::vector<oracle::IniLine> lines = oracle::iniLines(
+        host_ini::profileText(std::string(reinterpret_cast<const char*>(data), size)));
     checkEveryKey(lines);
     checkPluginKeys(lines);
     return 0;
