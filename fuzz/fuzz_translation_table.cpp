@@ -21,6 +21,7 @@
 #include "fuzz/oracles.h"
 #include "fuzz/work_folder.h"
 #include "hardware_vorn/messages.h"
+#include "host/ini_file.h"
 #include "host/seams.h"
 #include "host/translation.h"
 #include "platform/tooling.h"
@@ -121,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     clearTranslations();
     load(text);
-    const Table table = expectedTable(text);
+    // A UTF-16 file is read as its text in code page 936; that conversion is
+    // the host's own (its suite checks it), the table of the text is ours.
+    const Table table = expectedTable(host_ini::profileText(text));
     checkTable(table);
 
     // The same codes once more, each text marked: every one is replaced.
