@@ -1,4 +1,4 @@
-// std::exception and its allocation and exception-spec kin as vcruntime140
+// std::exception and its bad_alloc and bad_exception kin as vcruntime140
 // lays them out: a table pointer and the message with its ownership flag.
 // The copies and frees of the message are vcruntime140's.
 #pragma once

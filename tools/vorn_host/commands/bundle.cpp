@@ -66,16 +66,6 @@ std::string describeFile(const std::string& path) {
     return text + "\n";
 }
 
-std::string countsLine(const DoctorReport& report) {
-    const int failures = report.count(Verdict::Fail);
-    const int warnings = report.count(Verdict::Warn);
-    const std::string failed =
-        failures == 1 ? tr("1 failure") : tr("{1} failures", {std::to_string(failures)});
-    const std::string warned =
-        warnings == 1 ? tr("1 warning") : tr("{1} warnings", {std::to_string(warnings)});
-    return tr("doctor: {1}, {2}", {failed, warned});
-}
-
 }  // namespace
 
 ExitCode runBundle(Session& s) {
@@ -103,7 +93,7 @@ ExitCode runBundle(Session& s) {
         for (const DoctorLine& line : report.lines) printer.doctorLine(line);
         printer.doctor(report);
     });
-    b.summary.push_back(countsLine(report));
+    b.summary.push_back(doctorCountsLine(report));
     for (const DoctorLine& line : report.lines) {
         if (line.verdict == Verdict::Fail)
             b.summary.push_back("FAIL " + line.check + ": " + line.detail);

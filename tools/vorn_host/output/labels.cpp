@@ -83,4 +83,14 @@ std::string localTimeText(std::time_t when, int milliseconds) {
     return std::string(stamp) + zone;
 }
 
+std::string doctorCountsLine(const DoctorReport& report) {
+    const int failures = report.count(Verdict::Fail);
+    const int warnings = report.count(Verdict::Warn);
+    const std::string failed =
+        failures == 1 ? tr("1 failure") : tr("{1} failures", {std::to_string(failures)});
+    const std::string warned =
+        warnings == 1 ? tr("1 warning") : tr("{1} warnings", {std::to_string(warnings)});
+    return tr("doctor: {1}, {2}", {failed, warned});
+}
+
 }  // namespace vorn_host

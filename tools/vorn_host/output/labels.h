@@ -31,6 +31,8 @@ std::string portName(int port);
 // One message box as a line for people: "message 43 [flags 64]: text".
 std::string messageLine(const MessageSeen& message);
 const char* verdictName(Verdict verdict);
+// "doctor: N failures, M warnings", in the chosen language.
+std::string doctorCountsLine(const DoctorReport& report);
 // The local time of a watch line, ISO 8601 with the offset from UTC, e.g.
 // "2026-12-24T08:05:09.250+08:00", to the millisecond.
 std::string localTimeText(std::time_t when, int milliseconds);

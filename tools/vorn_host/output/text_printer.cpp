@@ -143,14 +143,8 @@ class TextPrinter final : public Printer {
     }
 
     void doctor(const DoctorReport& report) override {
-        const int failures = report.count(Verdict::Fail);
-        const int warnings = report.count(Verdict::Warn);
-        const std::string failed =
-            failures == 1 ? tr("1 failure") : tr("{1} failures", {std::to_string(failures)});
-        const std::string warned =
-            warnings == 1 ? tr("1 warning") : tr("{1} warnings", {std::to_string(warnings)});
-        out_ << tr("doctor: {1}, {2}", {failed, warned})
-             << (report.interrupted ? tr(", interrupted") : "") << std::endl;
+        out_ << doctorCountsLine(report) << (report.interrupted ? tr(", interrupted") : "")
+             << std::endl;
         if (report.fix) printFix(*report.fix);
     }
 
