@@ -54,7 +54,7 @@ std::string cardTypeChoices() {
         names += (names.empty() ? "" : "|") + std::string(name.name);
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(name.type);
     }
-    return names + " (or " + numbers + ")";
+    return tr("{1} (or {2})", {names, numbers});
 }
 
 CLI::Validator cardTypeValidator() {
@@ -137,19 +137,21 @@ void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
     if (bits & kPageOption) {
         command
             .add_option("--page", o.page,
-                        "also write the card as read to this page (it holds personal data)")
+                        tr("also write the card as read to this page (it holds personal data)"))
             ->type_name("FILE.html");
     }
     if (bits & kFixOptions) {
         CLI::Option* fix = command.add_flag(
-            "--fix", o.fix, "write config.suggested.ini beside config.ini and show the difference");
+            "--fix", o.fix,
+            tr("write config.suggested.ini beside config.ini and show the difference"));
         command
             .add_flag("--write", o.writeFix,
-                      "with --fix: keep config.ini.bak, put the copy in place")
+                      tr("with --fix: keep config.ini.bak, put the copy in place"))
             ->needs(fix);
     }
     if (bits & kOutputOption) {
-        command.add_option("--output", o.output, "the file (default: vorn-support-<time>.html)")
+        command
+            .add_option("--output", o.output, tr("the file (default: vorn-support-<time>.html)"))
             ->type_name("FILE");
     }
     if (bits & kBlockArguments) {
@@ -212,6 +214,8 @@ void defineCommandLine(CommandLine& line, Options& o) {
     app.get_formatter()->label("Usage", tr("Usage"));
     app.get_formatter()->label("OPTIONS", tr("OPTIONS"));
     app.get_formatter()->label("Positionals", tr("Arguments"));
+    app.get_formatter()->label("Excludes", tr("not with"));
+    app.get_formatter()->label("Needs", tr("needs"));
     app.option_defaults()->group(tr("Options"));
     app.set_help_flag("-h,--help", tr("show this help (of the command, after one)"));
     std::vector<const char*> examples = {
@@ -248,6 +252,8 @@ void defineCommandLine(CommandLine& line, Options& o) {
         ->disable_flag_override();
     for (const CommandEntry& entry : commandTable()) {
         CLI::App* command = app.add_subcommand(entry.name, tr(entry.help, {kVendorLibrary}));
+        // The commands' heading is their group's name.
+        command->group(tr("Commands"));
         command->get_help_ptr()->group(tr("Options"));
         command->footer(tr("The global options (vorn-host --help) apply too.") + "\n\n" +
                         examplesText(entry.examples) + exitStatusText(entry.exits));

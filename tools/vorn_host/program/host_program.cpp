@@ -16,7 +16,7 @@ namespace vorn_host {
 
 namespace {
 
-constexpr const char* kInterruptedReason = "interrupted";
+constexpr const char* kInterruptedReason = N_("interrupted");
 
 // command: the one whose help to point to; empty: the program's.
 int usageError(std::ostream& err, const std::string& reason, const std::string& command = {}) {
@@ -38,7 +38,7 @@ int printVersions(const Options& options, const Streams& streams) {
 ExitCode runOnReader(Session& session, const CommandEntry& command, IHardware& device) {
     if (platform::interruptRequested()) {
         device.terminate();
-        session.output.failure(session.options.command, kInterruptedReason, true);
+        session.output.failure(session.options.command, tr(kInterruptedReason), true);
         return ExitCode::Interrupted;
     }
     const ExitCode code = command.run(session);
