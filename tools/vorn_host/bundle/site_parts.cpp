@@ -23,7 +23,7 @@ std::string shownPath(const std::string& systemPath) { return platform::systemTo
 Part filePart(const std::string& name, const std::string& path, std::size_t linesShown,
               bool masked) {
     Part part;
-    part.title = name + " (" + shownPath(path) + ")";
+    part.title = tr("{1} ({2})", {name, shownPath(path)});
     const std::optional<std::string> bytes = platform::regularFileContent(path);
     if (!bytes) {
         part.text = platform::pathKind(path) == platform::PathKind::Missing
