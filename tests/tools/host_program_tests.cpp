@@ -954,6 +954,21 @@ INSTANTIATE_TEST_SUITE_P(
                       usageTextZh("“now”不适用于 info", "info ")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The words come in the system's code page (936 on a Chinese Windows), the
+// texts in UTF-8: the refusal quotes a word in UTF-8 beside a Chinese text.
+TEST_F(HostProgramTest, AWordOfTheSystemIsQuotedInUtf8) {
+    const std::string word = "读卡";
+    if (!heldBySystem(word)) GTEST_SKIP() << "the system's code page lacks " << word;
+    for (const auto& [language, reason] :
+         {std::pair<std::string, std::string>{"en",
+                                              usageText("'读卡' does not apply to info", "info ")},
+          {"zh", usageTextZh("“读卡”不适用于 info", "info ")}}) {
+        last = run({"--lang", language, "info", platform::utf8ToSystem(word)});
+        EXPECT_EQ(last.status, kExitUsage);
+        EXPECT_EQ(last.err, reason);
+    }
+}
+
 // When --lang is itself the mistake, the user's language says it.
 TEST_F(HostProgramTest, ABadLanguageIsSaidInTheUsersLanguage) {
     struct Case {
