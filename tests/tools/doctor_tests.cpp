@@ -11,9 +11,10 @@
 #endif
 
 #include "hardware_vorn/connection/reader_settings.h"
-#include "host/ini_file.h"
+#include "host/hardware.h"
 #include "host_program_fixture.h"
 #include "platform/platform.h"
+#include "platform/system_profile.h"
 #include "platform/tooling.h"
 #include "sample_cards.h"
 #include "vendor/vrn_api.h"
@@ -363,39 +364,53 @@ TEST_P(BrokenSiteTest, NamesTheCauseWithWhatToDo) {
 }
 
 // One config.ini in each encoding a site saves: what the host stand-in reads
-// of it, and doctor's verdict, agree.
+// of it, doctor's setting line and doctor's verdict on the encoding agree,
+// whichever reader the platform has. Where that reader is our model of
+// Windows' profile functions (no system reader), it also loses what the
+// model says; a system's own reader (wine's reads more than Windows) is
+// only held to agreement.
 struct EncodingCase {
     const char* name;
     std::string bytes;
-    bool read;                   // the host gets ComBaud=9600
-    const char* encodingStatus;  // of doctor's line that names the encoding; null: no line
+    bool read;                   // the model gets ComBaud=9600
+    const char* encodingStatus;  // the model's verdict on the encoding; null: no line
 };
 
 void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kBaudConfig = "[Config]\r\nComBaud=9600\r\n";
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
 
 class ConfigEncodingTest : public DoctorTest, public ::testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(ConfigEncodingTest, DoctorJudgesAsTheHostReads) {
     const EncodingCase& c = GetParam();
     workspace.writeConfig(c.bytes);
-    const std::optional<host_ini::IniDocument> document =
-        host_ini::readIniFile(systemPath(workspace.deviceDirectory() / "config.ini"));
-    ASSERT_TRUE(document.has_value());
-    EXPECT_EQ(host_ini::lookup(*document, "Config", "ComBaud"),
-              c.read ? std::optional<std::string>("9600") : std::nullopt);
+    const bool read =
+        kelGetPrivateProfileInt("Config", "ComBaud", 115200,
+                                systemPath(workspace.deviceDirectory() / "config.ini")) == 9600;
+    if (!platform::hasSystemProfile()) {
+        EXPECT_EQ(read, c.read);
+    }
 
-    const Json report = doctor(c.read ? kExitOk : kExitInitFailed);
+    const Json report = doctor(read ? kExitOk : kExitInitFailed);
     EXPECT_FALSE(checkWith(report, "setting [Config] ComBaud",
-                           c.read ? "9600 (config.ini)" : "115200 (default)")
+                           read ? "9600 (config.ini)" : "115200 (default)")
                      .is_null())
         << report["checks"].dump(1);
     const Json named = checkWith(report, "config.ini", "saved as");
     if (c.encodingStatus == nullptr) {
         EXPECT_TRUE(named.is_null()) << named.dump();
-    } else {
-        ASSERT_FALSE(named.is_null()) << report["checks"].dump(1);
+        return;
+    }
+    ASSERT_FALSE(named.is_null()) << report["checks"].dump(1);
+    EXPECT_EQ(named["status"] == "FAIL", !read) << named.dump();
+    EXPECT_TRUE(contains(named["detail"], read ? "" : "[Config] ComBaud=9600")) << named.dump();
+    EXPECT_TRUE(contains(named["detail"], platform::hasSystemProfile()
+                                              ? "asked Windows' own profile functions"
+                                              : "the host stand-in's reading"))
+        << named.dump();
+    if (!platform::hasSystemProfile()) {
         EXPECT_EQ(named["status"], c.encodingStatus) << named.dump();
     }
 }
@@ -406,7 +421,19 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Ansi", kBaudConfig, true, nullptr},
         EncodingCase{"Utf8", "; \xE8\xAF\xBB\xE5\x8D\xA1\xE5\x99\xA8\r\n" + kBaudConfig, true,
                      nullptr},
-        EncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + kBaudConfig, true, "WARN"},
+        // The mark opens line 1: a header there is no header.
+        EncodingCase{"Utf8WithByteOrderMarkBeforeTheHeader", kUtf8Mark + kBaudConfig, false,
+                     "FAIL"},
+        EncodingCase{"Utf8WithByteOrderMarkBeforeAComment",
+                     kUtf8Mark + "; \xE8\xAF\xBB\xE5\x8D\xA1\xE5\x99\xA8\r\n" + kBaudConfig, true,
+                     "OK"},
+        EncodingCase{"Utf8WithByteOrderMarkBeforeAnEmptyLine", kUtf8Mark + "\r\n" + kBaudConfig,
+                     true, "OK"},
+        // 读卡器 as a value: the model reads its UTF-8 bytes as code page 936.
+        EncodingCase{
+            "Utf8WithByteOrderMarkAndChineseText",
+            kUtf8Mark + "\r\n" + kBaudConfig + "Name=\xE8\xAF\xBB\xE5\x8D\xA1\xE5\x99\xA8\r\n",
+            true, "WARN"},
         EncodingCase{"Utf16LeWithByteOrderMark", utf16(kBaudConfig, false), true, "OK"},
         EncodingCase{"Utf16Be", utf16(kBaudConfig, true), false, "FAIL"}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
