@@ -313,6 +313,10 @@ struct SiteCase {
     int message;  // the one message box of the run; 0: none
     std::vector<Expected> lines;
     std::string absent = "";  // a part of a detail that no line may hold; empty: none
+    // Broken as our model of Windows' profile functions reads it; a system's
+    // own reader (wine's) may read it whole, and ConfigEncodingTest holds
+    // doctor to that reader.
+    bool asTheModelReads = false;
 };
 
 void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
@@ -337,6 +341,9 @@ std::string withPlaces(std::string text, const Places& shown) {
 
 TEST_P(BrokenSiteTest, NamesTheCauseWithWhatToDo) {
     const SiteCase& c = GetParam();
+    if (c.asTheModelReads && platform::hasSystemProfile()) {
+        GTEST_SKIP() << "the system's profile functions read this file";
+    }
     const Places root;  // before arrange, which may change the current folder
     c.arrange(workspace);
     const Json report = doctor(c.status);
@@ -593,12 +600,15 @@ const SiteCase kBrokenSites[] = {
     // config.ini
     {"ConfigUtf8WithByteOrderMark",
      [](DeviceWorkspace& site) { site.writeConfig("\xEF\xBB\xBF[Config]\r\nComBaud=9600\r\n"); },
-     kExitOk,
+     kExitInitFailed,
      0,
-     {{"config.ini", "WARN", "saved as UTF-8 with a byte-order mark; the host reads it as ANSI",
-       "ANSI"},
-      {"setting [Config] ComBaud", "OK", "9600 (config.ini)", ""}},
-     "line 1"},
+     {{"config.ini", "FAIL",
+       "saved as UTF-8 with a byte-order mark, so these settings are lost and take their "
+       "defaults: [Config] ComBaud=9600",
+       "or make line 1 a comment or an empty line; vorn-host doctor --fix writes it right"},
+      {"setting [Config] ComBaud", "OK", "115200 (default)", ""}},
+     "line 1 '",
+     true},
     {"ConfigUtf16Be",
      [](DeviceWorkspace& site) {
          site.writeConfig(utf16("[Config]\nHaveEM=0\n[port]\nfix=5\n", true));
@@ -606,7 +616,9 @@ const SiteCase kBrokenSites[] = {
      kExitInitFailed,
      0,
      {{"config.ini", "FAIL", "UTF-16 BE", ""},
-      {"config.ini", "FAIL", "[Config] HaveEM=0, [port] fix=5", ""}}},
+      {"config.ini", "FAIL", "[Config] HaveEM=0, [port] fix=5", ""}},
+     "",
+     true},
     {"ConfigIsAFolder",
      [](DeviceWorkspace& site) {
          std::filesystem::remove(site.deviceDirectory() / "config.ini");
