@@ -48,20 +48,15 @@ std::string meantText(const std::string& text, const Encoding& encoding) {
     return platform::utf8ToCp936(withoutByteOrderMark(text));
 }
 
-// What the host reads of a key, as the plug-in's own reads get it: the
-// system's profile functions where there are some, our model elsewhere.
-std::optional<std::string> asRead(const std::string& path, const std::string& section,
-                                  const std::string& key) {
-    return host_ini::profileValue(path, section, key);
-}
-
 // "[Config] ComBaud=9600" for each setting that the meant text holds and
-// the host does not get.
+// the host does not get. The host's reading is the one the plug-in's own
+// reads get: the system's profile functions where there are some, our
+// model elsewhere.
 std::vector<std::string> lostSettings(const std::string& path, const host_ini::IniDocument& meant) {
     std::vector<std::string> lost;
     for (const vorn::Setting& s : vorn::kSettings) {
         const std::optional<std::string> value = host_ini::lookup(meant, s.section, s.key);
-        if (value && asRead(path, s.section, s.key) != value) {
+        if (value && host_ini::profileValue(path, s.section, s.key) != value) {
             lost.push_back("[" + std::string(s.section) + "] " + s.key + "=" +
                            platform::cp936ToUtf8(*value));
         }
@@ -69,13 +64,13 @@ std::vector<std::string> lostSettings(const std::string& path, const host_ini::I
     return lost;
 }
 
-// Whether some other key of the meant text reads otherwise: its text is
-// not what the site wrote (Chinese read as other characters).
+// Whether some key of the meant text reads otherwise than written: with no
+// setting lost, that is text such as Chinese read as other characters.
 bool otherTextChanged(const std::string& path, const host_ini::IniDocument& meant) {
     for (const host_ini::IniSection& section : meant.sections) {
         for (const host_ini::IniEntry& entry : section.entries) {
             if (host_ini::lookup(meant, section.name, entry.key) == entry.value &&
-                asRead(path, section.name, entry.key) != entry.value) {
+                host_ini::profileValue(path, section.name, entry.key) != entry.value) {
                 return true;
             }
         }
