@@ -1,7 +1,9 @@
-// The one INI reader: what kelGetPrivateProfileInt and the translation table
-// read in the host stand-in, and what the tracing library reads tracing.ini
-// with. A static library (vorn_ini), linked into each module that reads INI
-// text, so that the tracing library needs no host beside it.
+// The one INI reader: what the translation table is read with in the host
+// stand-in, what kelGetPrivateProfileInt reads config.ini with where the
+// system has no profile functions of its own (profileValue), and what the
+// tracing library reads tracing.ini with. A static library (vorn_ini),
+// linked into each module that reads INI text, so that the tracing library
+// needs no host beside it.
 //
 // Format, after GetPrivateProfileString:
 //  - Lines end with LF or CRLF. A file (readIniFile) in UTF-16 LE that
