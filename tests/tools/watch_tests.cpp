@@ -1,9 +1,11 @@
 // Watching for cards (--watch) and interrupts, end to end. An interrupt is
 // SIGINT raised during one of the program's pauses, as Ctrl-C raises it.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -329,7 +331,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, ReaderLostTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // For people: a line each, in the watch's style, and the page says so while
-// the reader is lost. An empty reader that comes back is no card.
+// the reader is lost. An empty reader that comes back is no card; one that
+// does not come up at once is brought up at a later try, with no second
+// line.
 TEST_F(WatchTest, ForPeopleTheLostReaderIsALineAndThePageSaysSo) {
     std::set<int> listed = {3};
     serialPortListed = [&listed](int n) { return std::optional<bool>(listed.count(n) > 0); };
@@ -345,7 +349,8 @@ TEST_F(WatchTest, ForPeopleTheLostReaderIsALineAndThePageSaysSo) {
         if (n == 2) pageWhileLost = readFile(page);
         if (n == 3) {
             listed.insert(3);
-            workspace.writeScenario("port = 3\n");
+            // The start's Init counts: the first one after it fails.
+            workspace.writeScenario("port = 3\ninit_failures = 3\n");
         }
         if (n == 5) std::raise(SIGINT);
     });
@@ -366,6 +371,13 @@ TEST_F(WatchTest, ForPeopleTheLostReaderIsALineAndThePageSaysSo) {
         << last.out;
     EXPECT_TRUE(contains(pageWhileLost, "reader lost: COM3")) << pageWhileLost;
     EXPECT_TRUE(contains(pageWhileLost, "id=\"port\">COM3<")) << pageWhileLost;
+    // The plug-in's box for the try that did not come up; the next one polls.
+    EXPECT_TRUE(contains(last.err, kOpenPortFailedText)) << last.err;
+    const std::vector<std::string> trace = workspace.trace();
+    const auto up = std::find(trace.rbegin(), trace.rend(), "VRN_Init(3,115200) = 1");
+    ASSERT_NE(up, trace.rend());
+    ASSERT_NE(up, trace.rbegin());
+    EXPECT_EQ(std::prev(up)->rfind("VRN_LookupCard(", 0), 0u) << *std::prev(up);
 }
 
 // --- the time of a watch line ------------------------------------------------

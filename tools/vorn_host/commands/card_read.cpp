@@ -232,20 +232,20 @@ ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, i
         if (step == PresenceStep::Lost) {
             if (present.ok) s.output.cardLeft(present);
             present = CardRead{};
-            s.output.readerChanged({command, type, s.device->openPort, false});
+            s.output.readerChanged({command, type, presence.port(), false});
             CardRead none;
             writePage(s, none,
                       tr("reader lost: {1} is gone from the system's serial ports",
-                         {portName(s.device->openPort)}),
+                         {portName(presence.port())}),
                       kWatchedPageRefreshSeconds);
             continue;
         }
         if (step == PresenceStep::Back) {
-            s.output.readerChanged({command, type, s.device->openPort, true});
+            s.output.readerChanged({command, type, presence.port(), true});
             up = false;
         }
         if (!up) {
-            // Until it comes up, every try shows the plug-in's own box.
+            // Tried again at each later step; the plug-in's box says why not.
             up = bringUpAgain(s);
             if (!up) continue;
             presence.reopened(s.device->openPort);

@@ -32,6 +32,7 @@ class ReaderPresence {
     void reopened(int port);
     // Whether the list tells anything of the open port.
     bool tracked() const { return tracked_; }
+    int port() const { return port_; }
 
   private:
     Listed listed_;
