@@ -15,6 +15,8 @@
 # guard. ENCODING (default CP936) exists so a test can build a header of the
 # wrong encoding and show that the guard refuses it.
 
+include(${CMAKE_CURRENT_LIST_DIR}/ByteLiteral.cmake)
+
 find_program(VORN_ICONV iconv)
 if(NOT VORN_ICONV)
   message(FATAL_ERROR "iconv not found: it converts the built-in texts to code page 936 "
@@ -31,30 +33,9 @@ function(vorn_encoded_literal text encoding work_file out)
     message(FATAL_ERROR "iconv cannot convert \"${text}\" to ${encoding}: ${error}")
   endif()
   file(READ ${work_file}.out hex HEX)
-  set(literal "")
-  set(after_escape FALSE)
-  string(LENGTH "${hex}" length)
-  set(i 0)
-  while(i LESS length)
-    string(SUBSTRING "${hex}" ${i} 2 byte)
-    math(EXPR code "0x${byte}")
-    if(code GREATER_EQUAL 32 AND code LESS 127 AND NOT code EQUAL 34 AND NOT code EQUAL 92)
-      string(ASCII ${code} char)
-      # A hex digit right after an escape would extend it: close the literal.
-      if(after_escape AND char MATCHES "[0-9A-Fa-f]")
-        string(APPEND literal "\" \"")
-      endif()
-      string(APPEND literal "${char}")
-      set(after_escape FALSE)
-    else()
-      string(TOUPPER "${byte}" byte)
-      string(APPEND literal "\\x${byte}")
-      set(after_escape TRUE)
-    endif()
-    math(EXPR i "${i} + 2")
-  endwhile()
   file(REMOVE ${work_file}.in ${work_file}.out)
-  set(${out} "\"${literal}\"" PARENT_SCOPE)
+  vorn_bytes_literal("${hex}" literal)
+  set(${out} "${literal}" PARENT_SCOPE)
 endfunction()
 
 function(vorn_code_page_936_texts)

@@ -11,36 +11,15 @@
 # marked fuzzy, and the header entry, are left out. An empty msgstr fails
 # the configuration: a text without its translation is never built.
 
+include(${CMAKE_CURRENT_LIST_DIR}/ByteLiteral.cmake)
+
 # out: text (UTF-8) as a C++ string literal of its bytes.
 function(vorn_utf8_literal text work_file out)
   file(WRITE ${work_file} "${text}")
   file(READ ${work_file} hex HEX)
   file(REMOVE ${work_file})
-  set(literal "")
-  set(after_escape FALSE)
-  string(LENGTH "${hex}" length)
-  set(i 0)
-  while(i LESS length)
-    string(SUBSTRING "${hex}" ${i} 2 byte)
-    math(EXPR code "0x${byte}")
-    if(code GREATER_EQUAL 32 AND code LESS 127 AND NOT code EQUAL 34 AND NOT code EQUAL 92
-       AND NOT code EQUAL 63)
-      string(ASCII ${code} char)
-      # A hex digit right after an escape would extend it: close the literal.
-      if(after_escape AND char MATCHES "[0-9A-Fa-f]")
-        string(APPEND literal "\" \"")
-      endif()
-      string(APPEND literal "${char}")
-      set(after_escape FALSE)
-    else()
-      # "?" too, so that no trigraph is ever formed.
-      string(TOUPPER "${byte}" byte)
-      string(APPEND literal "\\x${byte}")
-      set(after_escape TRUE)
-    endif()
-    math(EXPR i "${i} + 2")
-  endwhile()
-  set(${out} "\"${literal}\"" PARENT_SCOPE)
+  vorn_bytes_literal("${hex}" literal)
+  set(${out} "${literal}" PARENT_SCOPE)
 endfunction()
 
 # out: the text of a .po string's quoted parts, its escapes undone.

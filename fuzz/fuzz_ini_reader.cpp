@@ -39,7 +39,8 @@ void writeConfig(const std::uint8_t* data, std::size_t size) {
 
 // Every key of the text as the host reads it from the file.
 void checkEveryKey(const std::vector<oracle::IniLine>& lines) {
-    const std::optional<host_ini::IniDocument> document = host_ini::readIniFile(kConfigFile);
+    const std::optional<host_ini::IniDocument> document =
+        host_ini::readIniFile(kConfigFile, host_ini::Utf8Mark::OnLine1);
     require(document.has_value(), "the file reads");
     std::set<std::string> sections;
     for (const oracle::IniLine& line : lines) sections.insert(oracle::foldedName(line.section));
@@ -96,9 +97,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeConfig(data, size);
     // A UTF-16 file is read as its text in code page 936; that conversion is
-    // the host's own (its suite checks it), the lines of the text are ours.
+    // the host's own (its suite checks it), the lines of the text are ours,
+    // with a UTF-8 mark as part of line 1, as Windows reads config.ini.
     const std::vector<oracle::IniLine> lines = oracle::iniLines(
-        host_ini::profileText(std::string(reinterpret_cast<const char*>(data), size)));
+        host_ini::profileText(std::string(reinterpret_cast<const char*>(data), size)), false);
     checkEveryKey(lines);
     checkPluginKeys(lines);
     return 0;

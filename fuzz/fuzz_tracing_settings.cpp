@@ -30,7 +30,7 @@ std::string unquoted(const std::string& value) {
 
 std::string librarySetting(const std::string& text) {
     const std::optional<std::string> value =
-        oracle::iniValue(oracle::iniLines(text), "trace", "library");
+        oracle::iniValue(oracle::iniLines(text, true), "trace", "library");
     return value ? unquoted(*value) : std::string();
 }
 

@@ -53,7 +53,7 @@ using Table = std::map<std::pair<std::string, int>, std::pair<std::string, std::
 // (folded section, code) -> (section as written, text), first line wins.
 Table expectedTable(const std::string& text) {
     Table table;
-    for (const oracle::IniLine& line : oracle::iniLines(text)) {
+    for (const oracle::IniLine& line : oracle::iniLines(text, true)) {
         if (const std::optional<int> code = codeOf(line.key)) {
             table.emplace(std::make_pair(oracle::foldedName(line.section), *code),
                           std::make_pair(line.section, line.value));

@@ -77,9 +77,9 @@ void require(bool condition, const char* property) {
     std::abort();
 }
 
-std::vector<IniLine> iniLines(const std::string& text) {
+std::vector<IniLine> iniLines(const std::string& text, bool markSkipped) {
     std::vector<IniLine> lines;
-    std::string body = text.rfind(kByteOrderMark, 0) == 0 ? text.substr(3) : text;
+    std::string body = markSkipped && text.rfind(kByteOrderMark, 0) == 0 ? text.substr(3) : text;
     bool inSection = false;
     std::string section;
     std::size_t start = 0;

@@ -26,8 +26,11 @@ struct IniLine {
     std::string value;
 };
 
-// Every key line inside a section, in file order, duplicates kept.
-std::vector<IniLine> iniLines(const std::string& text);
+// Every key line inside a section, in file order, duplicates kept. A
+// UTF-8 byte order mark at the start is skipped for our own files
+// (markSkipped); config.ini is read as Windows' profile functions read it,
+// which take the mark as three bytes of line 1.
+std::vector<IniLine> iniLines(const std::string& text, bool markSkipped);
 // ASCII letters lowered, except the byte after a code page 936 lead byte.
 std::string foldedName(const std::string& name);
 // The value of the first line of that section and key.

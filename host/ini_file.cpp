@@ -7,6 +7,7 @@
 
 #include "platform/code_page_936.h"
 #include "platform/platform.h"
+#include "platform/system_profile.h"
 #include "platform/tooling.h"
 
 namespace host_ini {
@@ -111,10 +112,10 @@ std::string trim(const std::string& text, const char* blanks) {
     return text.substr(begin, end - begin);
 }
 
-IniDocument parseIni(const std::string& text) {
+IniDocument parseIni(const std::string& text, Utf8Mark mark) {
     IniDocument document;
     std::size_t position = 0;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) position = 3;
+    if (mark == Utf8Mark::Skipped && text.compare(0, 3, "\xEF\xBB\xBF") == 0) position = 3;
 
     constexpr std::size_t kNoSection = static_cast<std::size_t>(-1);
     std::size_t current = kNoSection;  // index, as sections may reallocate
@@ -155,12 +156,22 @@ IniDocument parseIni(const std::string& text) {
     return document;
 }
 
-std::optional<IniDocument> readIniFile(const std::string& path) {
+std::optional<IniDocument> readIniFile(const std::string& path, Utf8Mark mark) {
     // Only a regular file is read, and opening it never waits: a FIFO or a
     // device in the file's place reads as a missing file.
     const std::optional<std::string> content = platform::regularFileContent(path);
     if (!content) return std::nullopt;
-    return parseIni(profileText(*content));
+    return parseIni(profileText(*content), mark);
+}
+
+std::optional<std::string> profileValue(const std::string& path, const std::string& section,
+                                        const std::string& key) {
+    // The same guard as readIniFile's, before the system opens the file.
+    const std::optional<std::string> content = platform::regularFileContent(path);
+    if (!content) return std::nullopt;
+    const platform::SystemProfileValue system = platform::systemProfileValue(path, section, key);
+    if (system.answered) return system.value;
+    return lookup(parseIni(profileText(*content), Utf8Mark::OnLine1), section, key);
 }
 
 const IniSection* findSection(const IniDocument& document, const std::string& name) {

@@ -1,13 +1,21 @@
-// The one INI reader: what kelGetPrivateProfileInt and the translation table
-// read in the host stand-in, and what the tracing library reads tracing.ini
-// with. A static library (vorn_ini), linked into each module that reads INI
-// text, so that the tracing library needs no host beside it.
+// The one INI reader: what the translation table is read with in the host
+// stand-in, what kelGetPrivateProfileInt reads config.ini with where the
+// system has no profile functions of its own (profileValue), and what the
+// tracing library reads tracing.ini with. A static library (vorn_ini),
+// linked into each module that reads INI text, so that the tracing library
+// needs no host beside it.
 //
 // Format, after GetPrivateProfileString:
-//  - Lines end with LF or CRLF. A UTF-8 byte order mark at the very start is
-//    skipped. A file (readIniFile) in UTF-16 LE that starts with its mark
-//    is read as code page 936 text, as Windows 2000 and later read it with
-//    the ANSI profile functions; UTF-16 BE is read as the bytes it is.
+//  - Lines end with LF or CRLF. A file (readIniFile) in UTF-16 LE that
+//    starts with its mark is read as code page 936 text, as Windows 2000
+//    and later read it with the ANSI profile functions; UTF-16 BE is read as
+//    the bytes it is.
+//  - A UTF-8 byte order mark at the very start is the caller's choice
+//    (Utf8Mark). Our own files (the translation table, tracing.ini) skip
+//    it. config.ini is read as the profile functions of Windows 2000 and
+//    later read it: they do not know the mark, so its three bytes open line
+//    1. A section header on line 1 is then no header and the keys under it
+//    belong to no section; a comment or an empty line 1 loses nothing.
 //  - Blanks (space, tab, CR, VT, FF) around every line are ignored; empty
 //    lines and lines whose first non-blank is ';' or '#' are comments.
 //  - "[name]" starts a section; blanks around name are dropped, text after
@@ -50,7 +58,13 @@ struct IniDocument {
     std::unordered_map<std::string, std::size_t> index;
 };
 
-IniDocument parseIni(const std::string& text);
+// What a UTF-8 byte order mark at the start of the text is.
+enum class Utf8Mark {
+    Skipped,  // no part of the text: our own files
+    OnLine1,  // three bytes of line 1: config.ini, as Windows reads it
+};
+
+IniDocument parseIni(const std::string& text, Utf8Mark mark);
 // The text of a file's bytes as the profile functions read it: UTF-16 LE
 // after its mark as code page 936 (what the code page lacks becomes '?'),
 // anything else as it is.
@@ -61,7 +75,14 @@ std::string utf16ToUtf8(const std::string& units, bool bigEndian);
 // Reads and parses the file at path ("\" separators allowed: converted with
 // platform::nativePath). Empty when the file cannot be opened or is not a
 // regular file (a folder, a FIFO, a socket, a device); opening never waits.
-std::optional<IniDocument> readIniFile(const std::string& path);
+std::optional<IniDocument> readIniFile(const std::string& path, Utf8Mark mark);
+// The value of a key of the file at path as the host reads config.ini:
+// the system's own profile functions where it has them
+// (platform/system_profile.h), this reader with Utf8Mark::OnLine1
+// elsewhere. Empty for a missing key, and for a path that is no regular
+// file, which is never handed to the system.
+std::optional<std::string> profileValue(const std::string& path, const std::string& section,
+                                        const std::string& key);
 
 // The section of that name, or null.
 const IniSection* findSection(const IniDocument& document, const std::string& name);

@@ -1,5 +1,6 @@
 // kelGetPrivateProfileInt (host/hardware.h): an integer from an INI file,
-// read with the host's INI parser (host/ini_file.h).
+// read as the host reads config.ini (host_ini::profileValue): by the
+// system's profile functions where it has them, by our own parser elsewhere.
 #include <optional>
 #include <string>
 
@@ -15,10 +16,8 @@ unsigned int kelGetPrivateProfileInt(const char* section, const char* key, int d
                                      const std::string& path) {
     unsigned int result = static_cast<unsigned int>(defaultValue);
     if (section != nullptr && key != nullptr) {
-        if (std::optional<host_ini::IniDocument> document = host_ini::readIniFile(path)) {
-            std::optional<std::string> value = host_ini::lookup(*document, section, key);
-            if (value && !value->empty()) result = host_ini::parseIntValue(*value);
-        }
+        const std::optional<std::string> value = host_ini::profileValue(path, section, key);
+        if (value && !value->empty()) result = host_ini::parseIntValue(*value);
     }
     host_internal::recordCall(std::string("kelGetPrivateProfileInt(") +
                               (section != nullptr ? section : "") + "," +

@@ -72,7 +72,8 @@ std::string translateCode(const std::string& fileKey, int code, const std::strin
 }
 
 bool loadTranslationTable(const std::string& path) {
-    std::optional<host_ini::IniDocument> document = host_ini::readIniFile(path);
+    std::optional<host_ini::IniDocument> document =
+        host_ini::readIniFile(path, host_ini::Utf8Mark::Skipped);
     if (!document) return false;
     std::map<TableKey, std::string> loaded;
     for (const host_ini::IniSection& section : document->sections) {

@@ -35,8 +35,8 @@ bool isAbsolute(const std::string& path) {
 }  // namespace
 
 std::string realLibraryPath(const std::string& folder, const std::string& settingsText) {
-    const std::optional<std::string> value =
-        host_ini::lookup(host_ini::parseIni(settingsText), kSection, kLibraryKey);
+    const std::optional<std::string> value = host_ini::lookup(
+        host_ini::parseIni(settingsText, host_ini::Utf8Mark::Skipped), kSection, kLibraryKey);
     const std::string setting = value ? unquoted(*value) : std::string();
     const std::string library = withBackslashes(setting.empty() ? kDefaultRealLibrary : setting);
     // The folder is the system's and keeps its form. Its "/" made "\" on

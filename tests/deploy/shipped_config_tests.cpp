@@ -25,7 +25,8 @@
 namespace {
 
 host_ini::IniDocument shippedConfig() {
-    std::optional<host_ini::IniDocument> document = host_ini::readIniFile(VORN_SHIPPED_CONFIG);
+    std::optional<host_ini::IniDocument> document =
+        host_ini::readIniFile(VORN_SHIPPED_CONFIG, host_ini::Utf8Mark::OnLine1);
     EXPECT_TRUE(document.has_value()) << VORN_SHIPPED_CONFIG;
     return document.value_or(host_ini::IniDocument{});
 }

@@ -7,13 +7,19 @@
 #include "host/ini_file.h"
 
 using host_ini::lookup;
-using host_ini::parseIni;
 using host_ini::parseIntValue;
+using host_ini::Utf8Mark;
 
 namespace {
 
-std::string valueOf(const std::string& text, const std::string& section, const std::string& key) {
-    auto value = lookup(parseIni(text), section, key);
+// Our own files' rule; the mark's own test takes both.
+host_ini::IniDocument parseIni(const std::string& text) {
+    return host_ini::parseIni(text, Utf8Mark::Skipped);
+}
+
+std::string valueOf(const std::string& text, const std::string& section, const std::string& key,
+                    Utf8Mark mark = Utf8Mark::Skipped) {
+    auto value = lookup(host_ini::parseIni(text, mark), section, key);
     return value ? *value : std::string("<missing>");
 }
 
@@ -53,14 +59,44 @@ TEST(IniParse, CommentsAndBlankLines) {
     EXPECT_EQ(valueOf(text, "S", "; indented comment"), "<missing>");
 }
 
-TEST(IniParse, CrLfAndBom) {
-    const std::string text = "\xEF\xBB\xBF[Device]\r\nPort=7\r\nBaud=9600\r\n";
-    EXPECT_EQ(valueOf(text, "Device", "Port"), "7");
-    EXPECT_EQ(valueOf(text, "Device", "Baud"), "9600");
-    // A BOM anywhere but at the start is just bytes.
-    EXPECT_EQ(valueOf("[A]\n\xEF\xBB\xBF[B]\nk=1\n", "B", "k"), "<missing>");
+TEST(IniParse, CrLfAndMixedLineEnds) {
+    EXPECT_EQ(valueOf("[Device]\r\nPort=7\r\nBaud=9600\r\n", "Device", "Baud"), "9600");
     // Last line without a newline, mixed endings.
     EXPECT_EQ(valueOf("[A]\r\nx=1\ny=2", "A", "y"), "2");
+}
+
+// A UTF-8 mark: our own files skip it; config.ini, as Windows' profile
+// functions read it, has it as three bytes of line 1.
+TEST(IniParse, Utf8MarkAsEachFileTakesIt) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* section;
+        const char* key;
+        const char* skipped;  // the value read with Utf8Mark::Skipped
+        const char* onLine1;  // with Utf8Mark::OnLine1
+    };
+    const std::string mark = "\xEF\xBB\xBF";
+    const Case cases[] = {
+        {"header on line 1", mark + "[Device]\r\nPort=7\r\n", "Device", "Port", "7", "<missing>"},
+        {"blank before the header", mark + " [Device]\nPort=7\n", "Device", "Port", "7",
+         "<missing>"},
+        {"comment on line 1", mark + "; settings\r\n[Device]\r\nPort=7\r\n", "Device", "Port", "7",
+         "7"},
+        {"empty line 1", mark + "\r\n[Device]\r\nPort=7\r\n", "Device", "Port", "7", "7"},
+        {"the section named again later", mark + "[A]\nk=1\n[B]\nj=2\n[A]\nm=3\n", "A", "m", "3",
+         "3"},
+        {"a key of the lost header", mark + "[A]\nk=1\n[B]\nj=2\n[A]\nm=3\n", "A", "k", "1",
+         "<missing>"},
+        // Anywhere but at the start the mark is just bytes: no header, and
+        // the keys after it go on in the section before.
+        {"mark later, its keys", "[A]\n" + mark + "[B]\nk=1\n", "B", "k", "<missing>", "<missing>"},
+        {"mark later, the section before", "[A]\n" + mark + "[B]\nk=1\n", "A", "k", "1", "1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(valueOf(c.text, c.section, c.key, Utf8Mark::Skipped), c.skipped) << c.name;
+        EXPECT_EQ(valueOf(c.text, c.section, c.key, Utf8Mark::OnLine1), c.onLine1) << c.name;
+    }
 }
 
 TEST(IniParse, NamesCompareCaseInsensitively) {

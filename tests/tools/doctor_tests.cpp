@@ -11,9 +11,10 @@
 #endif
 
 #include "hardware_vorn/connection/reader_settings.h"
-#include "host/ini_file.h"
+#include "host/hardware.h"
 #include "host_program_fixture.h"
 #include "platform/platform.h"
+#include "platform/system_profile.h"
 #include "platform/tooling.h"
 #include "sample_cards.h"
 #include "vendor/vrn_api.h"
@@ -312,6 +313,10 @@ struct SiteCase {
     int message;  // the one message box of the run; 0: none
     std::vector<Expected> lines;
     std::string absent = "";  // a part of a detail that no line may hold; empty: none
+    // Broken as our model of Windows' profile functions reads it; a system's
+    // own reader (wine's) may read it whole, and ConfigEncodingTest holds
+    // doctor to that reader.
+    bool asTheModelReads = false;
 };
 
 void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
@@ -336,6 +341,9 @@ std::string withPlaces(std::string text, const Places& shown) {
 
 TEST_P(BrokenSiteTest, NamesTheCauseWithWhatToDo) {
     const SiteCase& c = GetParam();
+    if (c.asTheModelReads && platform::hasSystemProfile()) {
+        GTEST_SKIP() << "the system's profile functions read this file";
+    }
     const Places root;  // before arrange, which may change the current folder
     c.arrange(workspace);
     const Json report = doctor(c.status);
@@ -363,39 +371,53 @@ TEST_P(BrokenSiteTest, NamesTheCauseWithWhatToDo) {
 }
 
 // One config.ini in each encoding a site saves: what the host stand-in reads
-// of it, and doctor's verdict, agree.
+// of it, doctor's setting line and doctor's verdict on the encoding agree,
+// whichever reader the platform has. Where that reader is our model of
+// Windows' profile functions (no system reader), it also loses what the
+// model says; a system's own reader (wine's reads more than Windows) is
+// only held to agreement.
 struct EncodingCase {
     const char* name;
     std::string bytes;
-    bool read;                   // the host gets ComBaud=9600
-    const char* encodingStatus;  // of doctor's line that names the encoding; null: no line
+    bool read;                   // the model gets ComBaud=9600
+    const char* encodingStatus;  // the model's verdict on the encoding; null: no line
 };
 
 void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kBaudConfig = "[Config]\r\nComBaud=9600\r\n";
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
 
 class ConfigEncodingTest : public DoctorTest, public ::testing::WithParamInterface<EncodingCase> {};
 
 TEST_P(ConfigEncodingTest, DoctorJudgesAsTheHostReads) {
     const EncodingCase& c = GetParam();
     workspace.writeConfig(c.bytes);
-    const std::optional<host_ini::IniDocument> document =
-        host_ini::readIniFile(systemPath(workspace.deviceDirectory() / "config.ini"));
-    ASSERT_TRUE(document.has_value());
-    EXPECT_EQ(host_ini::lookup(*document, "Config", "ComBaud"),
-              c.read ? std::optional<std::string>("9600") : std::nullopt);
+    const bool read =
+        kelGetPrivateProfileInt("Config", "ComBaud", 115200,
+                                systemPath(workspace.deviceDirectory() / "config.ini")) == 9600;
+    if (!platform::hasSystemProfile()) {
+        EXPECT_EQ(read, c.read);
+    }
 
-    const Json report = doctor(c.read ? kExitOk : kExitInitFailed);
+    const Json report = doctor(read ? kExitOk : kExitInitFailed);
     EXPECT_FALSE(checkWith(report, "setting [Config] ComBaud",
-                           c.read ? "9600 (config.ini)" : "115200 (default)")
+                           read ? "9600 (config.ini)" : "115200 (default)")
                      .is_null())
         << report["checks"].dump(1);
     const Json named = checkWith(report, "config.ini", "saved as");
     if (c.encodingStatus == nullptr) {
         EXPECT_TRUE(named.is_null()) << named.dump();
-    } else {
-        ASSERT_FALSE(named.is_null()) << report["checks"].dump(1);
+        return;
+    }
+    ASSERT_FALSE(named.is_null()) << report["checks"].dump(1);
+    EXPECT_EQ(named["status"] == "FAIL", !read) << named.dump();
+    EXPECT_TRUE(contains(named["detail"], read ? "" : "[Config] ComBaud=9600")) << named.dump();
+    EXPECT_TRUE(contains(named["detail"], platform::hasSystemProfile()
+                                              ? "asked Windows' own profile functions"
+                                              : "the host stand-in's reading"))
+        << named.dump();
+    if (!platform::hasSystemProfile()) {
         EXPECT_EQ(named["status"], c.encodingStatus) << named.dump();
     }
 }
@@ -406,7 +428,19 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Ansi", kBaudConfig, true, nullptr},
         EncodingCase{"Utf8", "; \xE8\xAF\xBB\xE5\x8D\xA1\xE5\x99\xA8\r\n" + kBaudConfig, true,
                      nullptr},
-        EncodingCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + kBaudConfig, true, "WARN"},
+        // The mark opens line 1: a header there is no header.
+        EncodingCase{"Utf8WithByteOrderMarkBeforeTheHeader", kUtf8Mark + kBaudConfig, false,
+                     "FAIL"},
+        EncodingCase{"Utf8WithByteOrderMarkBeforeAComment",
+                     kUtf8Mark + "; \xE8\xAF\xBB\xE5\x8D\xA1\xE5\x99\xA8\r\n" + kBaudConfig, true,
+                     "OK"},
+        EncodingCase{"Utf8WithByteOrderMarkBeforeAnEmptyLine", kUtf8Mark + "\r\n" + kBaudConfig,
+                     true, "OK"},
+        // 读卡器 as a value: the model reads its UTF-8 bytes as code page 936.
+        EncodingCase{
+            "Utf8WithByteOrderMarkAndChineseText",
+            kUtf8Mark + "\r\n" + kBaudConfig + "Name=\xE8\xAF\xBB\xE5\x8D\xA1\xE5\x99\xA8\r\n",
+            true, "WARN"},
         EncodingCase{"Utf16LeWithByteOrderMark", utf16(kBaudConfig, false), true, "OK"},
         EncodingCase{"Utf16Be", utf16(kBaudConfig, true), false, "FAIL"}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
@@ -566,12 +600,15 @@ const SiteCase kBrokenSites[] = {
     // config.ini
     {"ConfigUtf8WithByteOrderMark",
      [](DeviceWorkspace& site) { site.writeConfig("\xEF\xBB\xBF[Config]\r\nComBaud=9600\r\n"); },
-     kExitOk,
+     kExitInitFailed,
      0,
-     {{"config.ini", "WARN", "saved as UTF-8 with a byte-order mark; the host reads it as ANSI",
-       "ANSI"},
-      {"setting [Config] ComBaud", "OK", "9600 (config.ini)", ""}},
-     "line 1"},
+     {{"config.ini", "FAIL",
+       "saved as UTF-8 with a byte-order mark, so these settings are lost and take their "
+       "defaults: [Config] ComBaud=9600",
+       "or make line 1 a comment or an empty line; vorn-host doctor --fix writes it right"},
+      {"setting [Config] ComBaud", "OK", "115200 (default)", ""}},
+     "line 1 '",
+     true},
     {"ConfigUtf16Be",
      [](DeviceWorkspace& site) {
          site.writeConfig(utf16("[Config]\nHaveEM=0\n[port]\nfix=5\n", true));
@@ -579,7 +616,9 @@ const SiteCase kBrokenSites[] = {
      kExitInitFailed,
      0,
      {{"config.ini", "FAIL", "UTF-16 BE", ""},
-      {"config.ini", "FAIL", "[Config] HaveEM=0, [port] fix=5", ""}}},
+      {"config.ini", "FAIL", "[Config] HaveEM=0, [port] fix=5", ""}},
+     "",
+     true},
     {"ConfigIsAFolder",
      [](DeviceWorkspace& site) {
          std::filesystem::remove(site.deviceDirectory() / "config.ini");

@@ -89,7 +89,9 @@ void HostProgramTest::useCards(const std::string& cards) {
 RunResult HostProgramTest::run(const std::vector<std::string>& args, bool errIsTerminal) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = vorn_host::runHostProgram(args, vorn_host::Streams{out, err, errIsTerminal});
+    vorn_host::Streams streams{out, err, errIsTerminal};
+    if (serialPortListed) streams.serialPortListed = serialPortListed;
+    const int status = vorn_host::runHostProgram(args, streams);
     return {status, out.str(), err.str()};
 }
 

@@ -14,6 +14,7 @@
 #include "device_workspace.h"
 #include "recorders.h"
 #include "sample_cards.h"
+#include "tools/vorn_host/host/reader_presence.h"
 
 namespace vorn_test {
 
@@ -70,6 +71,9 @@ class HostProgramTest : public ::testing::Test, private FreshHost {
     void atPause(std::uint32_t ms, std::function<void(int n)> action);
     // An interrupt (SIGINT, as Ctrl-C raises it) at the n-th such pause.
     void interruptAtPause(std::uint32_t ms, int n);
+
+    // The list of serial ports that the program asks; empty: the system's.
+    vorn_host::ReaderPresence::Listed serialPortListed;
 
     DeviceWorkspace workspace;
     SleepRecorder sleeps;  // the reader's and the program's pauses, not slept

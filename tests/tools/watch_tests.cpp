@@ -1,13 +1,22 @@
 // Watching for cards (--watch) and interrupts, end to end. An interrupt is
 // SIGINT raised during one of the program's pauses, as Ctrl-C raises it.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "host_program_fixture.h"
+#include "platform/serial_ports.h"
 #include "sample_cards.h"
+#include "system_serial_port.h"
+#include "tools/vorn_host/host/reader_presence.h"
 #include "tools/vorn_host/output/labels.h"
 
 namespace vorn_test {
@@ -160,6 +169,215 @@ TEST_F(WatchTest, InterruptDuringRepeatClosesThePortAndSaysSo) {
     last = run({"read", "--type", "em", "--quiet", "--repeat", "3", "--interval", "40"});
     EXPECT_EQ(last.status, kExitInterrupted);
     EXPECT_EQ(last.out, "read EM card: no card (1 try), interrupted\n");
+}
+
+// --- a lost reader -----------------------------------------------------------
+
+using vorn_host::PresenceStep;
+
+struct PresenceCase {
+    const char* name;
+    int port;
+    // The list's answers in turn: the first when the watch starts, then one
+    // per step while it is asked.
+    std::vector<std::optional<bool>> listed;
+    std::vector<PresenceStep> steps;
+    int asked;
+};
+
+void PrintTo(const PresenceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderPresenceTest : public ::testing::TestWithParam<PresenceCase> {};
+
+TEST_P(ReaderPresenceTest, FollowsTheReadersPortInTheSystemsList) {
+    const PresenceCase& c = GetParam();
+    int asked = 0;
+    vorn_host::ReaderPresence presence(c.port, [&](int port) -> std::optional<bool> {
+        EXPECT_EQ(port, c.port);
+        const std::size_t turn = static_cast<std::size_t>(asked++);
+        if (turn < c.listed.size()) return c.listed[turn];
+        ADD_FAILURE() << "asked more often than the case answers";
+        return std::nullopt;
+    });
+    std::vector<PresenceStep> steps;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) steps.push_back(presence.step());
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(asked, c.asked);
+}
+
+constexpr std::optional<bool> kListed = true;
+constexpr std::optional<bool> kGone = false;
+constexpr std::optional<bool> kCannotTell = std::nullopt;
+constexpr auto kLook = PresenceStep::Look;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ReaderPresenceTest,
+    ::testing::Values(
+        PresenceCase{
+            "GoneAndBack",
+            3,
+            {kListed, kListed, kGone, kGone, kListed, kListed},
+            {kLook, PresenceStep::Lost, PresenceStep::StillLost, PresenceStep::Back, kLook},
+            6},
+        // As today: nothing tells, so nothing is said.
+        PresenceCase{"SystemCannotTell", 3, {kCannotTell}, {kLook, kLook, kLook}, 1},
+        // The reader answers on a port its driver never listed: the list
+        // knows nothing of it and must not call the reader lost.
+        PresenceCase{"NotListedWhileTheReaderAnswers", 5, {kGone}, {kLook, kLook, kLook}, 1},
+        // The maker's library's own numbers name no device of the system.
+        PresenceCase{"UsbPortIsNeverAsked", 1001, {}, {kLook, kLook}, 0},
+        PresenceCase{"ListUnreadableForAStepChangesNothing",
+                     16,
+                     {kListed, kCannotTell, kGone, kCannotTell, kListed},
+                     {kLook, PresenceStep::Lost, PresenceStep::StillLost, PresenceStep::Back},
+                     5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The list of serial ports that a watch asks: the test's own, or the
+// system's (Windows), which the test changes as unplugging does.
+struct ListCase {
+    const char* name;
+    bool system;
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderLostTest : public WatchTest, public ::testing::WithParamInterface<ListCase> {
+  protected:
+    // false when the system's list cannot be used here.
+    bool plugReaderIn() {
+        if (GetParam().system) {
+            system_ = std::make_unique<SystemSerialPort>(
+                [](int n) { return platform::serialPortListed(n) == std::optional<bool>(false); });
+            if (!system_->available() || system_->port() == 0) return false;
+            port_ = system_->port();
+        } else {
+            serialPortListed = [this](int n) { return std::optional<bool>(listed_.count(n) > 0); };
+        }
+        workspace.writeConfig("[Config]\nComPort=" + std::to_string(port_) +
+                              "\n[port]\nfix=" + std::to_string(port_) + "\n");
+        plug(true, kEmCard);
+        return true;
+    }
+
+    // The port in the list or out of it, and the reader answering on it or
+    // nowhere, as one adapter unplugged or plugged in.
+    void plug(bool in, const std::string& cards) {
+        if (system_) {
+            in ? system_->plugIn() : system_->unplug();
+        } else if (in) {
+            listed_.insert(port_);
+        } else {
+            listed_.erase(port_);
+        }
+        workspace.writeScenario("port = " + std::to_string(in ? port_ : 0) + "\n" + cards);
+    }
+
+    std::string portName() const { return "COM" + std::to_string(port_); }
+
+    int port_ = 3;
+
+  private:
+    std::set<int> listed_;
+    std::unique_ptr<SystemSerialPort> system_;
+};
+
+// A card lies on the reader throughout: it leaves with the reader, and
+// arrives again after the reader is back.
+TEST_P(ReaderLostTest, LostAndBackInOrderWithNothingAskedOfTheLostReader) {
+    if (!plugReaderIn()) GTEST_SKIP() << "no list of serial ports that this test may change";
+    std::size_t callsWhenLost = 0;
+    atPause(kInterval, [&](int n) {
+        if (n == 1) {
+            plug(false, kEmCard);
+            callsWhenLost = workspace.trace().size();
+        }
+        if (n == 3) {
+            EXPECT_EQ(workspace.trace().size(), callsWhenLost) << "the lost reader was called";
+            plug(true, kEmCard);
+        }
+        if (n == 4) std::raise(SIGINT);
+    });
+    const std::vector<Json> lines = runJsonLines(kWatchPoll, kExitInterrupted);
+
+    std::vector<std::string> watch;
+    for (const Json& line : lines) {
+        expectNow(line);
+        watch.push_back(line.value("watch", ""));
+    }
+    ASSERT_EQ(watch, (std::vector<std::string>{"arrived", "left", "reader lost", "reader back",
+                                               "arrived", "ended"}))
+        << last.out;
+    EXPECT_EQ(lines[1]["number"], kEmNumber);
+    EXPECT_EQ(lines[2], Json({{"command", "poll"},
+                              {"watch", "reader lost"},
+                              {"time", lines[2]["time"]},
+                              {"port", portName()}}));
+    EXPECT_EQ(lines[3]["port"], portName());
+    EXPECT_EQ(lines[4]["number"], kEmNumber);
+    EXPECT_EQ(lines[5]["cards"], 2);
+    // The stale port is closed and the reader opened afresh, before a poll.
+    const std::vector<std::string> trace = workspace.trace();
+    ASSERT_GT(trace.size(), callsWhenLost + 2);
+    EXPECT_EQ(trace[callsWhenLost].rfind("VRN_Close(" + std::to_string(port_) + ")", 0), 0u)
+        << trace[callsWhenLost];
+    EXPECT_EQ(trace[callsWhenLost + 1].rfind("VRN_Init(" + std::to_string(port_) + ",", 0), 0u)
+        << trace[callsWhenLost + 1];
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ReaderLostTest,
+                         ::testing::Values(ListCase{"KeptByTheTest", false},
+                                           ListCase{"TheSystems", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// For people: a line each, in the watch's style, and the page says so while
+// the reader is lost. An empty reader that comes back is no card; one that
+// does not come up at once is brought up at a later try, with no second
+// line.
+TEST_F(WatchTest, ForPeopleTheLostReaderIsALineAndThePageSaysSo) {
+    std::set<int> listed = {3};
+    serialPortListed = [&listed](int n) { return std::optional<bool>(listed.count(n) > 0); };
+    workspace.writeConfig("[Config]\nComPort=3\n[port]\nfix=3\n");
+    workspace.writeScenario("port = 3\n");
+    const std::filesystem::path page = std::filesystem::current_path() / "watch.html";
+    std::string pageWhileLost;
+    atPause(kInterval, [&](int n) {
+        if (n == 1) {
+            listed.clear();
+            workspace.writeScenario("port = 0\n");
+        }
+        if (n == 2) pageWhileLost = readFile(page);
+        if (n == 3) {
+            listed.insert(3);
+            // The start's Init counts: the first one after it fails.
+            workspace.writeScenario("port = 3\ninit_failures = 3\n");
+        }
+        if (n == 5) std::raise(SIGINT);
+    });
+    last = run({"poll", "--watch", "--interval", "40", "--page", "watch.html"});
+    EXPECT_EQ(last.status, kExitInterrupted) << last.err;
+
+    std::string unstamped;
+    std::istringstream lines(last.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("page: ", 0) == 0) continue;
+        EXPECT_TRUE(takeStamp(line)) << line;
+        unstamped += line + "\n";
+    }
+    EXPECT_EQ(unstamped,
+              "poll: reader lost, COM3 is gone from the system's serial ports\n"
+              "poll: reader back on COM3\n"
+              "poll: watch ended, 0 cards seen, interrupted\n")
+        << last.out;
+    EXPECT_TRUE(contains(pageWhileLost, "reader lost: COM3")) << pageWhileLost;
+    EXPECT_TRUE(contains(pageWhileLost, "id=\"port\">COM3<")) << pageWhileLost;
+    // The plug-in's box for the try that did not come up; the next one polls.
+    EXPECT_TRUE(contains(last.err, kOpenPortFailedText)) << last.err;
+    const std::vector<std::string> trace = workspace.trace();
+    const auto up = std::find(trace.rbegin(), trace.rend(), "VRN_Init(3,115200) = 1");
+    ASSERT_NE(up, trace.rend());
+    ASSERT_NE(up, trace.rbegin());
+    EXPECT_EQ(std::prev(up)->rfind("VRN_LookupCard(", 0), 0u) << *std::prev(up);
 }
 
 // --- the time of a watch line ------------------------------------------------

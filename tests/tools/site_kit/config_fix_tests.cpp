@@ -74,6 +74,13 @@ TEST_F(ConfigFix, EachBrokenFileReadsBackAsMeant) {
          {},
          {"; 读卡器", "ComPort=3"},
          1},
+        // Windows' profile functions lose the section whose header follows
+        // the mark on line 1; the copy, without the mark, keeps it.
+        {"UTF-8 with a mark before the first header",
+         "\xEF\xBB\xBF[Config]\r\nComBaud=9600\r\n",
+         {{"Config/ComBaud", 9600}},
+         {"[Config]", "ComBaud=9600"},
+         1},
         {"UTF-8 without a mark, full-width digits",
          "[Config]\r\nComBaud=１１５２００\r\n",
          {{"Config/ComBaud", 115200}},

@@ -11,6 +11,7 @@
 #include "platform/tooling.h"
 #include "tools/vorn_host/card_page/card_page.h"
 #include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/host/reader_presence.h"
 #include "tools/vorn_host/host/site.h"
 #include "tools/vorn_host/html/html.h"
 #include "tools/vorn_host/output/labels.h"
@@ -201,18 +202,57 @@ ExitCode tryRepeatedly(Session& s, const Attempt& attempt) {
     return read.ok ? ExitCode::Ok : ExitCode::NoCard;
 }
 
+// The reader of a watch was lost and its port is listed again: the plug-in's
+// port handle is stale, so the reader is brought up afresh, as the program
+// brings it up before the command.
+bool bringUpAgain(Session& s) {
+    s.device->terminate();
+    return s.device->initialize();
+}
+
 // Tries until interrupted; shows each card once when it arrives and once
-// when it is taken away (or replaced by another).
+// when it is taken away (or replaced by another). Where the system's list
+// of serial ports tells, also when the reader is lost and when it is back:
+// a card on a lost reader is shown taken away first, and one on the reader
+// when it comes back arrives after it.
 ExitCode watch(Session& s, const Attempt& attempt, const std::string& command, int type) {
     CardRead present;
     int cards = 0;
     int count = 0;
     const std::string since = localTimeNow();
+    ReaderPresence presence(s.device->openPort, s.serialPortListed);
+    bool up = true;  // false while bringing the reader up again fails
     writePage(s, present, tr("no card; watching since {1}", {since}), kWatchedPageRefreshSeconds);
     while (!platform::interruptRequested()) {
         if (count > 0) pause(s.options.intervalMs);
         if (platform::interruptRequested()) break;
         ++count;
+        const PresenceStep step = presence.step();
+        if (step == PresenceStep::StillLost) continue;
+        if (step == PresenceStep::Lost) {
+            if (present.ok) s.output.cardLeft(present);
+            present = CardRead{};
+            s.output.readerChanged({command, type, presence.port(), false});
+            CardRead none;
+            writePage(s, none,
+                      tr("reader lost: {1} is gone from the system's serial ports",
+                         {portName(presence.port())}),
+                      kWatchedPageRefreshSeconds);
+            continue;
+        }
+        if (step == PresenceStep::Back) {
+            s.output.readerChanged({command, type, presence.port(), true});
+            up = false;
+        }
+        if (!up) {
+            // Tried again at each later step; the plug-in's box says why not.
+            up = bringUpAgain(s);
+            if (!up) continue;
+            presence.reopened(s.device->openPort);
+            CardRead none;
+            writePage(s, none, tr("no card; reader back since {1}", {localTimeNow()}),
+                      kWatchedPageRefreshSeconds);
+        }
         CardRead read = observedTry(s, attempt);
         if (read.ok && present.ok && read.number == present.number) continue;
         if (present.ok) {

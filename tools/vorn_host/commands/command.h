@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "host/hardware.h"
+#include "platform/serial_ports.h"
+#include "tools/vorn_host/host/reader_presence.h"
 #include "tools/vorn_host/output/printer.h"
 #include "tools/vorn_host/output/results.h"
 #include "tools/vorn_host/program/exit_codes.h"
@@ -32,6 +34,8 @@ struct Session {
     Printer& output;
     Observations& observed;
     bool progress;  // standard error is a terminal: show the progress of --repeat
+    // Whether a COM port is in the system's list of serial ports (--watch).
+    ReaderPresence::Listed serialPortListed = platform::serialPortListed;
 };
 
 // The options and arguments a command takes, beside the global ones.

@@ -215,7 +215,8 @@ const Given* Fixer::given(vorn::SettingId id) const {
 
 std::int32_t settingIn(const std::string& text, int settingId) {
     const vorn::Setting& s = vorn::kSettings[settingId];
-    const auto value = host_ini::lookup(host_ini::parseIni(text), s.section, s.key);
+    const auto value =
+        host_ini::lookup(host_ini::parseIni(text, host_ini::Utf8Mark::OnLine1), s.section, s.key);
     return readValue(s, value.value_or(""));
 }
 

@@ -4,6 +4,7 @@
 
 #include "hardware_vorn/connection/reader_settings.h"
 #include "host/ini_file.h"
+#include "platform/system_profile.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/doctor/config_text.h"
 #include "tools/vorn_host/translations/translation.h"
@@ -22,7 +23,7 @@ struct Encoding {
     const char* name;
     bool utf16;
     bool bigEndian;
-    bool readByHost;  // the profile functions read it as the site meant it
+    bool linesAsMeant;  // the host's model reads its lines as written: doctor checks them
 };
 
 // Longest mark first: FF FE also opens a UTF-32 LE mark, which no editor
@@ -48,19 +49,33 @@ std::string meantText(const std::string& text, const Encoding& encoding) {
 }
 
 // "[Config] ComBaud=9600" for each setting that the meant text holds and
-// the host, reading the bytes as they are, does not get.
-std::vector<std::string> lostSettings(const std::string& asRead, const std::string& meant) {
-    const host_ini::IniDocument read = host_ini::parseIni(asRead);
-    const host_ini::IniDocument wanted = host_ini::parseIni(meant);
+// the host does not get. The host's reading is the one the plug-in's own
+// reads get: the system's profile functions where there are some, our
+// model elsewhere.
+std::vector<std::string> lostSettings(const std::string& path, const host_ini::IniDocument& meant) {
     std::vector<std::string> lost;
     for (const vorn::Setting& s : vorn::kSettings) {
-        const std::optional<std::string> value = host_ini::lookup(wanted, s.section, s.key);
-        if (value && host_ini::lookup(read, s.section, s.key) != value) {
+        const std::optional<std::string> value = host_ini::lookup(meant, s.section, s.key);
+        if (value && host_ini::profileValue(path, s.section, s.key) != value) {
             lost.push_back("[" + std::string(s.section) + "] " + s.key + "=" +
                            platform::cp936ToUtf8(*value));
         }
     }
     return lost;
+}
+
+// Whether some key of the meant text reads otherwise than written: with no
+// setting lost, that is text such as Chinese read as other characters.
+bool otherTextChanged(const std::string& path, const host_ini::IniDocument& meant) {
+    for (const host_ini::IniSection& section : meant.sections) {
+        for (const host_ini::IniEntry& entry : section.entries) {
+            if (host_ini::lookup(meant, section.name, entry.key) == entry.value &&
+                host_ini::profileValue(path, section.name, entry.key) != entry.value) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string listed(const std::vector<std::string>& items, std::size_t most) {
@@ -77,7 +92,7 @@ std::string listed(const std::vector<std::string>& items, std::size_t most) {
 std::optional<std::string> textAsMeant(const std::string& text) {
     const Encoding* encoding = encodingOf(text);
     if (encoding == nullptr) return withoutByteOrderMark(text);
-    if (encoding->readByHost) return meantText(text, *encoding);
+    if (encoding->linesAsMeant) return meantText(text, *encoding);
     return std::nullopt;
 }
 
@@ -86,34 +101,44 @@ std::string withoutByteOrderMark(const std::string& text) {
     return text.compare(0, mark, kUtf8Mark) == 0 ? text.substr(mark) : text;
 }
 
-std::vector<DoctorLine> configEncodingLines(const std::string& check, const std::string& text) {
+std::vector<DoctorLine> configEncodingLines(const std::string& check, const std::string& text,
+                                            const std::string& path) {
     const Encoding* encoding = encodingOf(text);
     if (encoding == nullptr) return {};
-    // The reader assumed: the host stand-in's, which reads as the profile
-    // functions of Windows 2000 and later do.
+    // The reader assumed, named on the line: the one the plug-in's reads get.
     const std::string reader =
-        tr("read as the Windows profile functions read it: they keep ANSI and UTF-16 LE with its "
-           "byte-order mark, and lose UTF-16 BE");
-    if (encoding->readByHost) {
-        return {{check, Verdict::Ok, tr("saved as {1}; {2}", {tr(encoding->name), reader}), ""}};
-    }
-    const std::string saved =
-        tr("saved as {1}; the host reads it as ANSI (code page 936)", {tr(encoding->name)});
+        tr(platform::hasSystemProfile()
+               ? N_("asked Windows' own profile functions")
+               : N_("the host stand-in's reading, modelled on Windows' profile functions: keeps "
+                    "ANSI and UTF-16 LE with its mark; loses UTF-16 BE, and a section whose "
+                    "header is on line 1 after a UTF-8 mark"));
+    const std::string name = tr(encoding->name);
+    const host_ini::IniDocument meant =
+        host_ini::parseIni(meantText(text, *encoding), host_ini::Utf8Mark::Skipped);
     const std::string advice =
         tr("save it as ANSI: in Notepad, File, Save As, Encoding ANSI (code page 936 on a Chinese "
            "Windows)");
-    const std::vector<std::string> lost =
-        lostSettings(host_ini::profileText(text), meantText(text, *encoding));
+    const std::vector<std::string> lost = lostSettings(path, meant);
     if (!lost.empty()) {
+        // After a UTF-8 mark only a section header on line 1 is lost.
         return {{check, Verdict::Fail,
-                 tr("{1}, so these settings are lost and take their defaults: {2}",
-                    {saved, listed(lost, kLostShown)}),
+                 tr("saved as {1}, so these settings are lost and take their defaults: {2} ({3})",
+                    {name, listed(lost, kLostShown), reader}),
+                 encoding->utf16
+                     ? advice
+                     : tr("{1}, or make line 1 a comment or an empty line; vorn-host doctor --fix "
+                          "writes it right",
+                          {advice})}};
+    }
+    if (otherTextChanged(path, meant)) {
+        return {{check, Verdict::Warn,
+                 tr("saved as {1}: no setting is lost, but Chinese text in it reads as other "
+                    "characters ({2})",
+                    {name, reader}),
                  advice}};
     }
-    return {
-        {check, Verdict::Warn,
-         tr("{1}: no setting is lost, but Chinese text in it reads as other characters", {saved}),
-         advice}};
+    return {{check, Verdict::Ok,
+             tr("saved as {1}; every setting reads as written ({2})", {name, reader}), ""}};
 }
 
 }  // namespace vorn_host

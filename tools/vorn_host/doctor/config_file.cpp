@@ -61,7 +61,7 @@ void checkConfigFile(DoctorContext& c) {
         return;
     }
     c.add(configFileName(), Verdict::Ok, shown(path));
-    c.add(configEncodingLines(configFileName(), *text));
+    c.add(configEncodingLines(configFileName(), *text, c.configPath));
     // A file in another encoding reads as no lines the host knows; the line
     // above says so once.
     if (const std::optional<std::string> read = textAsMeant(*text)) checkConfigLines(c, *read);

@@ -11,9 +11,12 @@
 namespace vorn_host {
 
 // config.ini saved in another encoding than ANSI (code page 936): one line
-// that names it, a FAIL when a setting the file holds is lost to the host.
-// Empty for an ANSI file. text: the whole file as read.
-std::vector<DoctorLine> configEncodingLines(const std::string& check, const std::string& text);
+// that names it and the reader it assumed, a FAIL when a setting the file
+// holds is lost to the host. Empty for an ANSI file. text: the whole file
+// as read; path: the file as the host names it, a regular file, read again
+// by the host's own reader (host_ini::profileValue).
+std::vector<DoctorLine> configEncodingLines(const std::string& check, const std::string& text,
+                                            const std::string& path);
 // The text as the host reads it, in code page 936, when the host reads it
 // as the site meant it (ANSI, UTF-16 LE with its mark); empty otherwise.
 std::optional<std::string> textAsMeant(const std::string& text);

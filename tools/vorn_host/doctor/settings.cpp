@@ -60,8 +60,7 @@ std::string fullWidthNote(const std::string& written) {
     return forms.empty() ? std::string() : tr(" ({1} is not ASCII)", {fullWidthNamed(forms)});
 }
 
-void checkSetting(DoctorContext& c, vorn::SettingId id,
-                  const std::optional<host_ini::IniDocument>& file) {
+void checkSetting(DoctorContext& c, vorn::SettingId id) {
     const vorn::Setting& setting = vorn::kSettings[id];
     SettingSeen seen;
     seen.section = setting.section;
@@ -71,8 +70,12 @@ void checkSetting(DoctorContext& c, vorn::SettingId id,
                            ? static_cast<std::int32_t>(setting.defaultValue)
                            : static_cast<std::int32_t>(vorn::readSetting(id, c.configPath));
     seen.value = value;
+    // The text from the same reader as the value: the system's own where
+    // it has one. A FIFO or a device is never opened: the host would read
+    // no setting from it, if it did not wait for ever.
     const std::optional<std::string> text =
-        file ? host_ini::lookup(*file, setting.section, setting.key) : std::nullopt;
+        c.facts.configBlocks ? std::nullopt
+                             : host_ini::profileValue(c.configPath, setting.section, setting.key);
     const bool fromFile = text && !text->empty();
     seen.text = fromFile ? platform::cp936ToUtf8(*text) : "";
     seen.source = fromFile ? shown(absoluteHostPath(c.configPath)) : kDefaultSource;
@@ -105,12 +108,8 @@ void checkSetting(DoctorContext& c, vorn::SettingId id,
 }  // namespace
 
 void checkSettings(DoctorContext& c) {
-    // A FIFO or a device is never opened: the host would read no setting
-    // from it, if it did not wait for ever.
-    const std::optional<host_ini::IniDocument> file =
-        c.facts.configBlocks ? std::nullopt : host_ini::readIniFile(c.configPath);
     for (int id = 0; id < vorn::kSettingCount; ++id) {
-        checkSetting(c, static_cast<vorn::SettingId>(id), file);
+        checkSetting(c, static_cast<vorn::SettingId>(id));
     }
 }
 

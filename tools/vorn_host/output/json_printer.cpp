@@ -122,6 +122,17 @@ class JsonPrinter final : public Printer {
         printJson(object);
     }
 
+    void readerChanged(const ReaderChange& change) override {
+        const std::string now = localTimeNow();
+        Json object;
+        object["command"] = change.command;
+        if (change.type != 0) object["type"] = change.type;
+        object["watch"] = change.back ? "reader back" : "reader lost";
+        object["time"] = now;
+        object["port"] = portName(change.port);
+        printJson(object);
+    }
+
     void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
         const std::string now = localTimeNow();
         Json object;

@@ -1,9 +1,9 @@
 // What vorn-host prints, one printer per format: lines for people, or JSON
 // with --json (one object per command; with --watch one line per card
-// arriving or leaving, with doctor and ports one per check or port, then
-// the closing object). Each result of
-// results.h has one method here that every printer must write. The streams
-// take UTF-8 (platform::textOutput).
+// arriving or leaving and per reader lost or back, with doctor and ports one
+// per check or port, then the closing object). Each result of results.h has
+// one method here that every printer must write. The streams take UTF-8
+// (platform::textOutput).
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,8 @@ class Printer {
     // --watch: a card came, a card went, the watch ended.
     virtual void cardArrived(const CardRead& read) = 0;
     virtual void cardLeft(const CardRead& read) = 0;
+    // --watch: the reader lost, or back (readerChanged.back).
+    virtual void readerChanged(const ReaderChange& change) = 0;
     virtual void watchEnded(const std::string& command, int type, int cards, bool interrupted) = 0;
     virtual void info(const DeviceInfo& info) = 0;
     virtual void blockWrite(const BlockWrite& write) = 0;

@@ -46,6 +46,15 @@ struct CardRead {
     std::string pageProblem;  // why it could not be written; empty when it was
 };
 
+// --watch: the reader's COM port left the system's list of serial ports, or
+// came back to it.
+struct ReaderChange {
+    std::string command;
+    int type = 0;  // as in CardRead
+    int port = 0;
+    bool back = false;
+};
+
 struct DeviceInfo {
     int readerType = 0;
     std::string name;  // the reader's display name, UTF-8

@@ -94,6 +94,16 @@ class TextPrinter final : public Printer {
              << std::endl;
     }
 
+    void readerChanged(const ReaderChange& change) override {
+        const std::string title = readTitle(change.command, change.type);
+        const std::string port = portName(change.port);
+        out_ << localTimeNow() << " "
+             << (change.back ? tr("{1}: reader back on {2}", {title, port})
+                             : tr("{1}: reader lost, {2} is gone from the system's serial ports",
+                                  {title, port}))
+             << std::endl;
+    }
+
     void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
         out_ << localTimeNow() << " "
              << (cards == 1 ? tr("{1}: watch ended, 1 card seen", {readTitle(command, type)})

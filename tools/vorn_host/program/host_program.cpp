@@ -52,7 +52,8 @@ int runCommand(const Options& options, const CommandEntry& command, const Stream
     const auto output = makePrinter(options.json, streams.out, streams.err, observed);
     MessageCapture messages(*output, observed);
     EventCapture events(observed);
-    Session session{nullptr, options, *output, observed, streams.errIsTerminal};
+    Session session{
+        nullptr, options, *output, observed, streams.errIsTerminal, streams.serialPortListed};
     if (!command.needsReader) return toStatus(command.run(session));
     // Declared in this order so the plug-in is unloaded before the folder
     // changes back.
@@ -132,7 +133,12 @@ int runHostProgram(const std::vector<std::string>& words, const Streams& streams
         if (!options.json) file << "\xEF\xBB\xBF";
         out = &file;
     }
-    const Streams chosen{*out, streams.err, streams.errIsTerminal, streams.userLanguage, nullptr};
+    const Streams chosen{*out,
+                         streams.err,
+                         streams.errIsTerminal,
+                         streams.userLanguage,
+                         nullptr,
+                         streams.serialPortListed};
     if (options.version) return printVersions(options, chosen);
     const CommandEntry* command = findCommand(options.command);
     if (command == nullptr)

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/serial_ports.h"
+#include "tools/vorn_host/host/reader_presence.h"
+
 namespace vorn_host {
 
 struct Streams {
@@ -18,6 +21,9 @@ struct Streams {
     // Where --json goes, when not to out: on Windows, text to a pipe is in
     // the console's code page, JSON in UTF-8 (platform::dataOutput).
     std::ostream* data = nullptr;
+    // The system's list of serial ports, which tells a watch that the
+    // reader's COM port is gone.
+    ReaderPresence::Listed serialPortListed = platform::serialPortListed;
 };
 
 // args are the words after the program name. Interrupts are expected to be
