@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The places and the advice below are marked texts.
+#include "platform/marked_text.h"
+
 namespace platform {
 
 // What the importing library says about its own search (ELF run paths;
@@ -18,10 +21,6 @@ struct ImportingLibrary {
     // The folder of the program that loads it (Windows); empty: this one's.
     std::string programFolder = {};
 };
-
-// Marks a text that vorn-host translates where it shows it (the places and
-// the advice below); this layer gives the English.
-constexpr const char* N_(const char* english) { return english; }
 
 struct SearchFolder {
     std::string folder;  // in this platform's form

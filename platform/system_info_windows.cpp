@@ -19,7 +19,7 @@ std::string windowsVersion() {
                                  reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlGetVersion")));
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof(info);
-    if (entry == nullptr || entry(&info) != 0) return "unknown";
+    if (entry == nullptr || entry(&info) != 0) return N_("unknown");
     return std::to_string(info.dwMajorVersion) + "." + std::to_string(info.dwMinorVersion) + "." +
            std::to_string(info.dwBuildNumber);
 }
@@ -28,7 +28,7 @@ std::string localeName(bool user) {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     const int length = user ? ::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH)
                             : ::GetSystemDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
-    if (length == 0) return "unknown";
+    if (length == 0) return N_("unknown");
     std::string ascii;
     for (const wchar_t* c = name; *c != 0; ++c) ascii += static_cast<char>(*c < 128 ? *c : '?');
     return ascii;
@@ -44,14 +44,15 @@ std::string languageId(LANGID id) {
 
 std::vector<std::pair<std::string, std::string>> systemFacts() {
     std::vector<std::pair<std::string, std::string>> facts;
-    facts.emplace_back("Windows version", windowsVersion());
-    facts.emplace_back("ANSI code page", std::to_string(::GetACP()));
-    facts.emplace_back("OEM code page", std::to_string(::GetOEMCP()));
+    facts.emplace_back(N_("Windows version"), windowsVersion());
+    facts.emplace_back(N_("ANSI code page"), std::to_string(::GetACP()));
+    facts.emplace_back(N_("OEM code page"), std::to_string(::GetOEMCP()));
     const UINT console = ::GetConsoleOutputCP();
-    facts.emplace_back("console code page", console != 0 ? std::to_string(console) : "no console");
-    facts.emplace_back("user locale", localeName(true));
-    facts.emplace_back("system locale", localeName(false));
-    facts.emplace_back("user interface language", languageId(::GetUserDefaultUILanguage()));
+    facts.emplace_back(N_("console code page"),
+                       console != 0 ? std::to_string(console) : N_("no console"));
+    facts.emplace_back(N_("user locale"), localeName(true));
+    facts.emplace_back(N_("system locale"), localeName(false));
+    facts.emplace_back(N_("user interface language"), languageId(::GetUserDefaultUILanguage()));
     return facts;
 }
 

@@ -165,6 +165,12 @@ TEST_F(ConfigFixTest, WithNoReaderAnsweringItGoesByThePortScan) {
         const Json report = runJson({"doctor", "--fix"}, kExitInitFailed);
         EXPECT_TRUE(contains(report["fix"]["scan"], "answered on")) << report["fix"].dump(1);
         EXPECT_EQ(suggested(c.section, c.key, 0), c.meant);
+        // In Chinese too: the failed initialisation is known by its
+        // translated name.
+        std::filesystem::remove(device("config.suggested.ini"));
+        last = run({"--lang", "zh", "doctor", "--fix"});
+        EXPECT_EQ(last.status, kExitInitFailed) << last.err;
+        EXPECT_EQ(suggested(c.section, c.key, 0), c.meant) << last.out;
         // The copy in place, the doctor finds the reader.
         workspace.writeConfig(contentOf(device("config.suggested.ini")));
         runJson({"doctor"}, kExitOk);

@@ -7,6 +7,7 @@
 
 #include "platform/tooling.h"
 #include "tools/vorn_host/bundle/site_parts.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace {
 
@@ -51,6 +52,30 @@ TEST(SiteParts, CarriesTheSiteFilesAndSaysWhatIsMissing) {
                 parts[5].text.find("character set: ") != std::string::npos)
         << parts[5].text;
     std::filesystem::remove_all(root);
+}
+
+// The platform names its facts in English; a Chinese page names them in
+// Chinese, and keeps the readings as the system gave them.
+TEST(SiteParts, SystemFactsAreNamedInTheChosenLanguage) {
+    vorn_host::setLanguage(vorn_host::Language::Chinese);
+    const std::vector<std::string> chinese = bundle::systemFactLines();
+    vorn_host::setLanguage(vorn_host::Language::English);
+    const std::vector<std::string> english = bundle::systemFactLines();
+    ASSERT_EQ(chinese.size(), english.size());
+    const std::string code = std::to_string(platform::systemCodePage());
+    bool named = false;
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        for (const auto& [inEnglish, inChinese] :
+             {std::pair<std::string, std::string>{"ANSI code page: " + code,
+                                                  "ANSI 代码页：" + code},
+              {"character set: ", "字符集："}}) {
+            if (english[i].rfind(inEnglish, 0) != 0) continue;
+            named = true;
+            EXPECT_EQ(chinese[i].rfind(inChinese, 0), 0u) << chinese[i];
+            EXPECT_EQ(chinese[i].substr(inChinese.size()), english[i].substr(inEnglish.size()));
+        }
+    }
+    EXPECT_TRUE(named) << "neither the ANSI code page nor the character set among the facts";
 }
 
 TEST(SiteParts, LastLines) {

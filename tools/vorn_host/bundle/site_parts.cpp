@@ -23,7 +23,7 @@ std::string shownPath(const std::string& systemPath) { return platform::systemTo
 Part filePart(const std::string& name, const std::string& path, std::size_t linesShown,
               bool masked) {
     Part part;
-    part.title = name + " (" + shownPath(path) + ")";
+    part.title = tr("{1} ({2})", {name, shownPath(path)});
     const std::optional<std::string> bytes = platform::regularFileContent(path);
     if (!bytes) {
         part.text = platform::pathKind(path) == platform::PathKind::Missing
@@ -59,6 +59,15 @@ std::string lastLines(const std::string& text, std::size_t count) {
     return text.substr(start);
 }
 
+std::vector<std::string> systemFactLines() {
+    std::vector<std::string> lines;
+    // A reading (a version, a locale's name) is not in the table: it stays.
+    for (const auto& [name, value] : platform::systemFacts()) {
+        lines.push_back(tr("{1}: {2}", {tr(name.c_str()), tr(value.c_str())}));
+    }
+    return lines;
+}
+
 std::vector<Part> siteParts(const SitePaths& paths) {
     std::vector<Part> parts;
     parts.push_back(filePart("config.ini", paths.configFile, 0, false));
@@ -74,7 +83,7 @@ std::vector<Part> siteParts(const SitePaths& paths) {
     parts.push_back({tr("device folder ({1})", {shownPath(paths.deviceFolder)}),
                      listing(paths.deviceFolder), "", std::nullopt});
     std::string facts;
-    for (const auto& [name, value] : platform::systemFacts()) facts += name + ": " + value + "\n";
+    for (const std::string& line : systemFactLines()) facts += line + "\n";
     parts.push_back({tr("system"), facts, "", std::nullopt});
     return parts;
 }

@@ -22,6 +22,9 @@ struct SitePaths {
 // there is a part that says so.
 std::vector<Part> siteParts(const SitePaths& paths);
 
+// The system's facts as "name: value" lines, in the current language.
+std::vector<std::string> systemFactLines();
+
 // The last lines of a text, at most count of them.
 std::string lastLines(const std::string& text, std::size_t count);
 

@@ -8,7 +8,6 @@
 
 #include "hardware_vorn/connection/reader_settings.h"
 #include "platform/module_version.h"
-#include "platform/system_info.h"
 #include "platform/tooling.h"
 #include "readers/tracing/settings.h"
 #include "tools/vorn_host/bundle/site_parts.h"
@@ -135,9 +134,7 @@ ExitCode runBundle(Session& s) {
     } else {
         b.summary.push_back(tr("host: {1}", {hostProblem}));
     }
-    for (const auto& [name, value] : platform::systemFacts()) {
-        b.summary.push_back(name + ": " + value);
-    }
+    for (std::string& line : bundle::systemFactLines()) b.summary.push_back(std::move(line));
 
     addPrinted(b.parts, "doctor", "doctor", doctor);
     addPrinted(b.parts, "--version", "version", version);

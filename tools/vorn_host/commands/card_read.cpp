@@ -52,7 +52,7 @@ class Progress {
     ~Progress() { output_.clearProgress(); }
     void show(int attempt, int of) {
         if (!shown_) return;
-        output_.progress("try " + std::to_string(attempt) + " of " + std::to_string(of));
+        output_.progress(tr("try {1} of {2}", {std::to_string(attempt), std::to_string(of)}));
     }
 
   private:

@@ -17,8 +17,9 @@ namespace vorn_host {
 namespace {
 
 bool initialisationFailed(const DoctorReport& report) {
-    return std::any_of(report.lines.begin(), report.lines.end(), [](const DoctorLine& line) {
-        return line.check == "initialisation" && line.verdict == Verdict::Fail;
+    const std::string check = tr(kInitialisationCheck);
+    return std::any_of(report.lines.begin(), report.lines.end(), [&](const DoctorLine& line) {
+        return line.check == check && line.verdict == Verdict::Fail;
     });
 }
 

@@ -6,6 +6,7 @@
 #include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/messages.h"
 #include "tools/vorn_host/doctor/check.h"
+#include "tools/vorn_host/doctor/steps.h"
 #include "tools/vorn_host/host/plugin_module.h"
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/translations/translation.h"
@@ -42,7 +43,7 @@ PortsTried fixedPortsTried(const DoctorContext& c) {
 }  // namespace
 
 void checkInitialisation(DoctorContext& c) {
-    const std::string check = tr("initialisation");
+    const std::string check = tr(kInitialisationCheck);
     if (!c.facts.notTried.empty()) {
         c.add(check, Verdict::Fail, tr("not tried: {1}", {c.facts.notTried}),
               c.facts.notTriedAdvice);

@@ -5,8 +5,13 @@
 
 #include "tools/vorn_host/host/site.h"
 #include "tools/vorn_host/output/results.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
+
+// The initialisation check's name, which --fix looks for; its lines carry it
+// translated.
+constexpr const char* kInitialisationCheck = N_("initialisation");
 
 // Every check in order, in the root folder; an interrupt ends them. Each
 // check's lines go to shown as soon as the check is done.

@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/program/exit_codes.h"
@@ -53,7 +54,7 @@ std::string cardTypeChoices() {
         names += (names.empty() ? "" : "|") + std::string(name.name);
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(name.type);
     }
-    return names + " (or " + numbers + ")";
+    return tr("{1} (or {2})", {names, numbers});
 }
 
 CLI::Validator cardTypeValidator() {
@@ -75,8 +76,32 @@ CLI::Validator blockDataValidator() {
         "");
 }
 
-// A range check that keeps the help's value names short.
-CLI::Validator range(int low, int high) { return CLI::Range(low, high).description(""); }
+// A whole number from low to high, read as CLI11 reads the option's value
+// (so 0x10 is 16 here too); our words when it is not, and no text in the
+// help's value names.
+CLI::Validator range(int low, int high) {
+    return CLI::Validator(
+        [low, high](std::string& text) -> std::string {
+            long long value = 0;
+            if (CLI::detail::lexical_cast(text, value) && value >= low && value <= high) return {};
+            if (high == INT_MAX) {
+                return tr("'{1}' is not a whole number of {2} or more",
+                          {text, std::to_string(low)});
+            }
+            return tr("'{1}' is not a whole number from {2} to {3}",
+                      {text, std::to_string(low), std::to_string(high)});
+        },
+        "");
+}
+
+CLI::Validator languageValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (languageFromOption(text)) return {};
+            return tr("'{1}' is not a language of this program: zh or en", {text});
+        },
+        "");
+}
 
 // The options of one command, from its entry's option bits.
 void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
@@ -112,19 +137,21 @@ void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
     if (bits & kPageOption) {
         command
             .add_option("--page", o.page,
-                        "also write the card as read to this page (it holds personal data)")
+                        tr("also write the card as read to this page (it holds personal data)"))
             ->type_name("FILE.html");
     }
     if (bits & kFixOptions) {
         CLI::Option* fix = command.add_flag(
-            "--fix", o.fix, "write config.suggested.ini beside config.ini and show the difference");
+            "--fix", o.fix,
+            tr("write config.suggested.ini beside config.ini and show the difference"));
         command
             .add_flag("--write", o.writeFix,
-                      "with --fix: keep config.ini.bak, put the copy in place")
+                      tr("with --fix: keep config.ini.bak, put the copy in place"))
             ->needs(fix);
     }
     if (bits & kOutputOption) {
-        command.add_option("--output", o.output, "the file (default: vorn-support-<time>.html)")
+        command
+            .add_option("--output", o.output, tr("the file (default: vorn-support-<time>.html)"))
             ->type_name("FILE");
     }
     if (bits & kBlockArguments) {
@@ -187,6 +214,8 @@ void defineCommandLine(CommandLine& line, Options& o) {
     app.get_formatter()->label("Usage", tr("Usage"));
     app.get_formatter()->label("OPTIONS", tr("OPTIONS"));
     app.get_formatter()->label("Positionals", tr("Arguments"));
+    app.get_formatter()->label("Excludes", tr("not with"));
+    app.get_formatter()->label("Needs", tr("needs"));
     app.option_defaults()->group(tr("Options"));
     app.set_help_flag("-h,--help", tr("show this help (of the command, after one)"));
     std::vector<const char*> examples = {
@@ -218,11 +247,13 @@ void defineCommandLine(CommandLine& line, Options& o) {
     app.add_option(kLanguageOption, o.textLanguage,
                    tr("language of this program's texts: zh or en (default: the user's)"))
         ->type_name("zh|en")
-        ->check(CLI::IsMember({"zh", "en"}));
+        ->check(languageValidator());
     app.add_flag("--version", o.version, tr("show the versions of this program and of the plug-in"))
         ->disable_flag_override();
     for (const CommandEntry& entry : commandTable()) {
         CLI::App* command = app.add_subcommand(entry.name, tr(entry.help, {kVendorLibrary}));
+        // The commands' heading is their group's name.
+        command->group(tr("Commands"));
         command->get_help_ptr()->group(tr("Options"));
         command->footer(tr("The global options (vorn-host --help) apply too.") + "\n\n" +
                         examplesText(entry.examples) + exitStatusText(entry.exits));
@@ -269,16 +300,102 @@ std::string misplacedOption(CLI::App& app, const std::vector<std::string>& args)
     return {};
 }
 
+// Every option and argument of the program and of its commands.
+std::vector<const CLI::Option*> allOptions(CLI::App& app) {
+    std::vector<const CLI::Option*> options;
+    for (const CLI::Option* option : app.get_options()) options.push_back(option);
+    for (const CLI::App* command : app.get_subcommands({})) {
+        for (const CLI::Option* option : command->get_options()) options.push_back(option);
+    }
+    return options;
+}
+
+// A name as CLI11's message gives it, as the user writes it: a switch's
+// long name comes bare ("json"), an argument by its name ("data"). Empty
+// when it names nothing of this program.
+std::string argumentNamed(CLI::App& app, const std::string& name) {
+    if (name.empty()) return {};
+    const std::vector<const CLI::Option*> options = allOptions(app);
+    const auto takes = [&](const std::string& word) {
+        return std::any_of(options.begin(), options.end(),
+                           [&](const CLI::Option* option) { return option->check_name(word); });
+    };
+    if (isOptionWord(name)) return takes(name) ? name : std::string();
+    if (takes("--" + name)) return "--" + name;
+    return takes(name) ? name : std::string();
+}
+
+bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// The word of CLI11's message that names the argument: its first word
+// ("--type is required", "--type: ..."), or its last ("... excludes --watch").
+std::string firstWord(const std::string& message) {
+    return message.substr(0, message.find_first_of(": "));
+}
+std::string lastWord(const std::string& message) {
+    return message.substr(message.find_last_of(' ') + 1);
+}
+
+// CLI11's refusal in this program's words, kind by kind, naming the argument
+// as CLI11 reports it. Its own text is English and is shown only for a
+// refusal that this program does not know.
+std::string parseErrorReason(const CLI::ParseError& error, CLI::App& app) {
+    const std::string message = error.what();
+    const std::string name = argumentNamed(app, firstWord(message));
+    const auto unknown = [&] { return tr("the command line was not understood ({1})", {message}); };
+    if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+        return name.empty() ? unknown() : tr("{1} is required", {name});
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        if (name.empty()) return unknown();
+        if (has(message, "flag override")) return tr("{1} is a switch: it takes no value", {name});
+        if (has(message, " missing")) return tr("{1} needs a value", {name});
+        if (has(message, "At Most")) return tr("{1} is given more than once", {name});
+        return tr("{1} is given the wrong number of values", {name});
+    }
+    if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr) {
+        // The reason after the name is this program's own (its validators').
+        const std::size_t colon = message.find(": ");
+        if (name.empty() || colon == std::string::npos) return unknown();
+        return tr("{1}: {2}", {name, message.substr(colon + 2)});
+    }
+    if (dynamic_cast<const CLI::ConversionError*>(&error) != nullptr) {
+        // "Could not convert: NAME = VALUE" or "NAME: ..."
+        const std::string prefix = "Could not convert: ";
+        const std::size_t equals = message.find(" = ");
+        if (message.rfind(prefix, 0) == 0 && equals != std::string::npos) {
+            const std::string converted =
+                argumentNamed(app, message.substr(prefix.size(), equals - prefix.size()));
+            if (!converted.empty()) {
+                return tr("{1} cannot take '{2}'", {converted, message.substr(equals + 3)});
+            }
+        }
+        return name.empty() ? unknown() : tr("{1} cannot take that value", {name});
+    }
+    if (dynamic_cast<const CLI::RequiresError*>(&error) != nullptr ||
+        dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr) {
+        const std::string other = argumentNamed(app, lastWord(message));
+        if (name.empty() || other.empty()) return unknown();
+        if (dynamic_cast<const CLI::RequiresError*>(&error) != nullptr) {
+            return tr("{1} needs {2}", {name, other});
+        }
+        return tr("{1} cannot be given with {2}", {name, other});
+    }
+    return unknown();
+}
+
 // CLI11's reason, said for this program where it knows better: words left
 // over are an unknown command, an unknown option, an option given before
 // its command, or one that the command does not take.
 std::string usageReason(const CLI::ParseError& error, CLI::App& app,
                         const std::vector<std::string>& args) {
     if (std::string misplaced = misplacedOption(app, args); !misplaced.empty()) return misplaced;
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) return error.what();
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) {
+        return parseErrorReason(error, app);
+    }
     const std::vector<std::string> extras = app.remaining(true);
     const std::vector<CLI::App*> chosen = app.get_subcommands();
-    if (extras.empty()) return error.what();
+    if (extras.empty()) return parseErrorReason(error, app);
     const std::string& first = extras.front();
     if (!isOptionWord(first)) {
         if (chosen.empty()) return tr("unknown command '{1}'", {first});
@@ -290,6 +407,40 @@ std::string usageReason(const CLI::ParseError& error, CLI::App& app,
     return tr("'{1}' does not apply to {2}", {joined(extras), command});
 }
 
+// The command whose help a usage error points to: the one CLI11 took, else
+// the first word that names one; empty for the program's own help.
+std::string commandOfLine(CLI::App& app, const std::vector<std::string>& args) {
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    if (!chosen.empty()) return chosen.front()->get_name();
+    for (const std::string& word : args) {
+        if (findCommand(word) != nullptr) return word;
+    }
+    return {};
+}
+
+struct Refusal {
+    std::string reason;
+    std::string command;  // whose help to point to
+};
+
+// Reads the words into the line's options; the refusal when they are
+// refused. A call for help passes through.
+std::optional<Refusal> readWords(CommandLine& line, const std::vector<std::string>& args) {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        line.app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        throw;
+    } catch (const CLI::ParseError& error) {
+        return Refusal{usageReason(error, line.app, args), commandOfLine(line.app, args)};
+    } catch (const std::exception& error) {
+        // Any other refusal of the words is a usage error too, never a crash.
+        return Refusal{tr("the command line was not understood ({1})", {error.what()}),
+                       commandOfLine(line.app, args)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -297,19 +448,24 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     Options& o = parsed.options;
     CommandLine line;
     defineCommandLine(line, o);
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
-        line.app.parse(reversed);
+        if (const std::optional<Refusal> refused = readWords(line, args)) {
+            // The reason quotes the words (the system's text) beside this
+            // program's (UTF-8): it is said from the words read again as
+            // UTF-8.
+            std::vector<std::string> inUtf8;
+            for (const std::string& word : args) inUtf8.push_back(platform::systemToUtf8(word));
+            Options unused;
+            CommandLine again;
+            defineCommandLine(again, unused);
+            const std::optional<Refusal> said = readWords(again, inUtf8);
+            parsed.error = said ? said->reason : refused->reason;
+            parsed.errorCommand = said ? said->command : refused->command;
+            return parsed;
+        }
     } catch (const CLI::CallForHelp&) {
         o.help = true;
         parsed.help = line.app.help();
-        return parsed;
-    } catch (const CLI::ParseError& error) {
-        parsed.error = usageReason(error, line.app, args);
-        return parsed;
-    } catch (const std::exception& error) {
-        // Any other refusal of the words is a usage error too, never a crash.
-        parsed.error = error.what();
         return parsed;
     }
     const std::vector<CLI::App*> chosen = line.app.get_subcommands();

@@ -17,7 +17,9 @@ constexpr const char* kLanguageOption = "--lang";
 struct ParsedCommandLine {
     Options options;
     std::string error;  // empty when the line was understood
-    std::string help;   // the help text to print when options.help is set
+    // With an error: the command whose help to point to; empty: the program's.
+    std::string errorCommand;
+    std::string help;  // the help text to print when options.help is set
 };
 
 // Pure: reads nothing but the words, prints nothing.

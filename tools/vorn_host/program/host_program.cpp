@@ -16,12 +16,14 @@ namespace vorn_host {
 
 namespace {
 
-constexpr const char* kInterruptedReason = "interrupted";
+constexpr const char* kInterruptedReason = N_("interrupted");
 
-int usageError(std::ostream& err, const std::string& reason) {
-    // The reason quotes the command line's words, which are the system's text.
-    err << kProgram << ": " << platform::systemToUtf8(reason) << "\n"
-        << tr("Run '{1} --help' for usage.", {kProgram}) << "\n";
+// command: the one whose help to point to; empty: the program's.
+int usageError(std::ostream& err, const std::string& reason, const std::string& command = {}) {
+    // The reason is UTF-8, the words it quotes too (parseCommandLine).
+    const std::string program = command.empty() ? kProgram : std::string(kProgram) + " " + command;
+    err << kProgram << ": " << reason << "\n"
+        << tr("Run '{1} --help' for usage.", {program}) << "\n";
     return toStatus(ExitCode::Usage);
 }
 
@@ -36,7 +38,7 @@ int printVersions(const Options& options, const Streams& streams) {
 ExitCode runOnReader(Session& session, const CommandEntry& command, IHardware& device) {
     if (platform::interruptRequested()) {
         device.terminate();
-        session.output.failure(session.options.command, kInterruptedReason, true);
+        session.output.failure(session.options.command, tr(kInterruptedReason), true);
         return ExitCode::Interrupted;
     }
     const ExitCode code = command.run(session);
@@ -103,7 +105,7 @@ int runHostProgram(const std::vector<std::string>& words, const Streams& streams
     const std::vector<std::string> args = withWindowsHabits(words);
     chooseLanguage(args, streams.userLanguage);
     const ParsedCommandLine parsed = parseCommandLine(args);
-    if (!parsed.error.empty()) return usageError(streams.err, parsed.error);
+    if (!parsed.error.empty()) return usageError(streams.err, parsed.error, parsed.errorCommand);
     Options options = parsed.options;
     // Files that the run writes are named from the folder it started in,
     // as --translations is; the commands work in the root folder.
