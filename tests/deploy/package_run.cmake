@@ -55,8 +55,8 @@ function(unpack_package host)
 endfunction()
 
 # The pages of the integrator's guide that a site needs, at the least.
-set(guide_pages README deployment configuration messages events troubleshooting host-program
-                threads-and-exit)
+set(guide_pages README deployment configuration messages events troubleshooting
+                troubleshooting.zh-CN host-program threads-and-exit)
 
 # The layout of a host folder. No runtime DLL: the host's Visual C++
 # Redistributable holds vcruntime140, msvcp140 and the UCRT.

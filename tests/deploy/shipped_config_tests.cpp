@@ -1,7 +1,8 @@
 // The package's config.ini: every key the plug-in reads, at the plug-in's
 // own default, and no key that it does not read. The guide's tables of the
 // keys and of the messages: a row for each, as the plug-in has it; and the
-// messages and photo names that the guide quotes elsewhere.
+// messages and photo names that the guide quotes elsewhere; and the Chinese
+// troubleshooting page's sections against the English page's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,8 +136,8 @@ TEST(Guide, MessagesTableHasEveryMessageWithItsTextAndBox) {
 }
 
 // Wherever the guide quotes a message beside its code, in the forms it uses
-// (vorn-host's lines and JSON, tables, headings, lists), the text is the
-// plug-in's.
+// (vorn-host's lines and JSON, tables, headings, lists, in English and in
+// Chinese), the text is the plug-in's.
 TEST(Guide, EveryQuotedMessageIsThePluginsText) {
     std::map<int, std::string> texts;
     for (int i = 0; i <= static_cast<int>(vorn::MessageId::UnknownError); ++i) {
@@ -148,7 +149,8 @@ TEST(Guide, EveryQuotedMessageIsThePluginsText) {
         std::regex(R"re("code":(\d+),"text":"([^"]*)")re"),
         std::regex(R"re(^\| (\d+) \| ([^|]+?) \|)re"),
         std::regex(R"re(^#+ Messages? (\d+): (.+)$)re"),
-        std::regex(R"re(\*\*(\d+)\*\* ([^:]+):)re"),
+        std::regex(R"re(^#+ 消息 (\d+)：(.+)$)re"),
+        std::regex(R"re(\*\*(\d+)\*\* (.+?)(:|：))re"),
         std::regex(R"re(message (\d+) "([^"]+)")re"),
     };
     std::size_t quoted = 0;
@@ -208,6 +210,28 @@ TEST(Guide, EveryPhotoNameIsInThePluginsForm) {
         }
     }
     EXPECT_GT(names, 0u);
+}
+
+// The Chinese troubleshooting page is a translation changed together with
+// the English one: a section added to one page alone shows here.
+TEST(Guide, ChineseTroubleshootingHasASectionForEachEnglishOne) {
+    const auto sections = [](const std::string& file) {
+        std::ifstream in(std::string(VORN_GUIDE_DIR) + "/" + file);
+        EXPECT_TRUE(in) << file;
+        std::vector<std::string> headings;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("## ", 0) == 0) headings.push_back(line);
+        }
+        return headings;
+    };
+    const std::vector<std::string> english = sections("troubleshooting.md");
+    const std::vector<std::string> chinese = sections("troubleshooting.zh-CN.md");
+    std::string both;
+    for (std::size_t i = 0; i < std::max(english.size(), chinese.size()); ++i) {
+        both += "\n  " + (i < english.size() ? english[i] : "-") + " | " +
+                (i < chinese.size() ? chinese[i] : "-");
+    }
+    EXPECT_EQ(english.size(), chinese.size()) << both;
 }
 
 }  // namespace
