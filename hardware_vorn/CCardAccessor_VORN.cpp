@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
+#include "hardware_vorn/host_values.h"
 #include "hardware_vorn/messages.h"
 #include "hardware_vorn/reader_state.h"
 #include "hardware_vorn/reading/beep.h"
@@ -33,15 +34,18 @@ static_assert(sizeof(CCardAccessor_VORN) == sizeof(ExportedShape) &&
                   alignof(CCardAccessor_VORN) == alignof(ExportedShape),
               "CCardAccessor_VORN holds nothing but its bases and headFileName");
 
-constexpr HW_FUNCTION kEnabledFunctions[] = {HW_FUNC_READ_CARD_NUMBER, HW_FUNC_READ_ID_2ND,
-                                             HW_FUNC_BEEP, HW_FUNC_READ_PHOTO};
-constexpr HW_CARD_TYPE kSupportedCardTypes[] = {HW_CARD_ID_2ND, HW_CARD_MIFARE, HW_CARD_EM};
+constexpr std::int32_t kEnabledFunctions[] = {
+    vorn::reader_function::kReadCardNumber, vorn::reader_function::kReadIdentityCard,
+    vorn::reader_function::kBeep, vorn::reader_function::kReadPhoto};
+constexpr std::int32_t kSupportedCardTypes[] = {
+    vorn::card_type::kIdentityCard, vorn::card_type::kMifareCard, vorn::card_type::kEmCard};
 constexpr int kFailureBeepLength = 500;
 constexpr int kSuccess = 0;
 constexpr int kFailure = -1;
 constexpr int kBeepResult = 0;
 
-std::string deviceConfigFile(const IHardware& device) {
+// The host's getters are not const: the device is asked as it is.
+std::string deviceConfigFile(IHardware& device) {
     return device.getDevConfigFile(device.getDeviceDir());
 }
 
@@ -99,7 +103,8 @@ CCardAccessor_VORN::~CCardAccessor_VORN() {
 // --- device table ------------------------------------------------------------
 
 bool CCardAccessor_VORN::isFunctionEnabled(HW_FUNCTION function) {
-    return std::find(std::begin(kEnabledFunctions), std::end(kEnabledFunctions), function) !=
+    return std::find(std::begin(kEnabledFunctions), std::end(kEnabledFunctions),
+                     vorn::numberOf(function)) !=
            std::end(kEnabledFunctions);
 }
 
@@ -136,11 +141,12 @@ int CCardAccessor_VORN::beep(int length) {
     return kBeepResult;
 }
 
-HW_READER_TYPE CCardAccessor_VORN::getHardwareType() { return HW_READER_MULTI_CARD; }
+HW_READER_TYPE CCardAccessor_VORN::getHardwareType() { return static_cast<HW_READER_TYPE>(vorn::kMultiCardReader); }
 
 std::map<HW_CARD_TYPE, std::string> CCardAccessor_VORN::getSupportedCardType() {
     std::map<HW_CARD_TYPE, std::string> types;
-    for (HW_CARD_TYPE type : kSupportedCardTypes) {
+    for (std::int32_t number : kSupportedCardTypes) {
+        const HW_CARD_TYPE type = vorn::asCardType(number);
         types[type] = getCardName(type);
     }
     return types;

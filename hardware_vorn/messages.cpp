@@ -2,7 +2,7 @@
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
 #include "hardware_vorn/texts_cp936.h"
-#include "host/translation.h"
+#include "host/vorn_binding.h"
 
 namespace vorn {
 
@@ -52,7 +52,7 @@ const Message& message(MessageId id) { return kMessages[static_cast<int>(id)]; }
 std::string localise(const std::string& fileKey, int code, const std::string& text) {
     // Read afresh every time: a language switch applies at the next message.
     if (g_systemLanguageCode != kSimplifiedChinese || g_enableTranslate != 0) {
-        return translateCode(fileKey, code, text);
+        return binding::translate(fileKey, code, text);
     }
     return text;
 }
@@ -65,7 +65,7 @@ void showMessage(MessageId id) {
     log::note(log::Level::Failures, "message-shown", "code", m.code);
     log::writePending();  // boxes are shown with the reader-wide lock released
     const std::string text = localise(m.fileKey, m.code, m.text);
-    AllMessageBox(text.c_str(), m.boxFlags, kThirdWord);
+    binding::messageBox(text.c_str(), m.boxFlags, kThirdWord);
 }
 
 std::string messageText(MessageId id) {

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/journal_internal.h"
+#include "journal_internal.h"
 #include "host/services.h"
 
 CEventManager* CEventManager::Instance() {

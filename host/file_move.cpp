@@ -1,7 +1,7 @@
 // kelMoveFile (host/services.h).
 #include <string>
 
-#include "host/journal_internal.h"
+#include "journal_internal.h"
 #include "host/services.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/hardware.h"
-#include "host/journal_internal.h"
+#include "journal_internal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/hardware.h"
-#include "host/journal_internal.h"
+#include "journal_internal.h"
 #include "host/texts_cp936.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "host/journal_internal.h"
+#include "journal_internal.h"
 #include "host/seams.h"
 #include "host/translation.h"
 #include "platform/tooling.h"

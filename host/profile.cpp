@@ -6,7 +6,7 @@
 
 #include "host/hardware.h"
 #include "host/ini_file.h"
-#include "host/journal_internal.h"
+#include "journal_internal.h"
 
 // The file is read anew on every call, so a device sees edits at once.
 // As with Windows' GetPrivateProfileInt, a key written with an empty value

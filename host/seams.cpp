@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "host/hardware.h"
-#include "host/journal_internal.h"
+#include "journal_internal.h"
 #include "host/services.h"
 #include "host/translation.h"
 

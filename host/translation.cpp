@@ -24,7 +24,7 @@
 #include <utility>
 
 #include "host/ini_file.h"
-#include "host/journal_internal.h"
+#include "journal_internal.h"
 
 int g_systemLanguageCode = 936;
 int g_enableTranslate = 0;

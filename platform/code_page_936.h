@@ -20,4 +20,11 @@ inline std::size_t characterLength(const std::string& text, std::size_t i) {
     return pair ? 2 : 1;
 }
 
+// Whether sample is "加" in code page 936 (BC D3), the encoding sample of a
+// module's generated texts; UTF-8 would give E5 8A A0.
+template <std::size_t N>
+constexpr bool isEncodingSample(const char (&sample)[N]) {
+    return N == 3 && sample[0] == '\xBC' && sample[1] == '\xD3';
+}
+
 }  // namespace platform::cp936

@@ -15,15 +15,16 @@ void closeOpenPort(Connection& connection) {
     if (!port.open) return;
     log::note(log::Level::Decisions, "port-closed", "port", port.port);
     if (VRN_Close_t close = connection.api.close()) close(port.port);
-    releasePort(port.port);
     port = OpenPort{};
 }
 
 std::optional<int> findAnsweringPort(const Connection& connection, std::int32_t fixedPort) {
     const ReaderSettings& settings = connection.settings;
     return fixedPort == kSearchMode
-               ? searchPorts(connection.api, settings.ComPort, settings.ComBaud)
-               : tryFixedPorts(connection.api, settings.ComPort, fixedPort, settings.ComBaud);
+               ? searchPorts(connection.api, connection.ownClaims, settings.ComPort,
+                             settings.ComBaud)
+               : tryFixedPorts(connection.api, connection.ownClaims, settings.ComPort, fixedPort,
+                               settings.ComBaud);
 }
 
 // Recorded before it is claimed: should the host's claim fail, the port is
@@ -33,7 +34,7 @@ void recordOpenPort(Connection& connection, int port, int& devicePort) {
     devicePort = port;
     connection.port = OpenPort{true, port};
     log::note(log::Level::Decisions, "port-opened", "port", port);
-    claimPort(port);
+    claimPort(port, connection.ownClaims);
 }
 
 // This initialisation's log: its level from the configuration file, its

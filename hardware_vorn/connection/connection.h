@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "hardware_vorn/connection/port_discovery.h"
 #include "hardware_vorn/connection/reader_settings.h"
 #include "hardware_vorn/connection/vendor_api.h"
 
@@ -17,11 +18,13 @@ struct OpenPort {
     int port = 0;
 };
 
-// What one reader needs between initialisation and termination.
+// What one reader needs between initialisation and termination, and the
+// claims it made, which outlive termination.
 struct Connection {
     ReaderSettings settings{};
     VendorApi api;
     OpenPort port;
+    OwnClaims ownClaims;
 };
 
 enum class OpenOutcome {
@@ -42,8 +45,8 @@ using ConfigFilePath = std::function<std::string()>;
 OpenOutcome openConnection(Connection& connection, const std::string& deviceFolder,
                            const ConfigFilePath& configFile, int& devicePort);
 
-// Closes the open port, gives its claim back and releases the library. With
-// no open port no vendor entry is called.
+// Closes the open port and releases the library; the port stays claimed, as
+// the reader's own. With no open port no vendor entry is called.
 void closeConnection(Connection& connection);
 
 }  // namespace vorn

@@ -14,36 +14,34 @@ bool openAnswers(const VendorApi& api, int port, std::int32_t baud) {
     return answer != 0;
 }
 
-bool tryPort(const VendorApi& api, int port, std::int32_t baud) {
-    if (isPortClaimed(port)) {
+bool tryPort(const VendorApi& api, const OwnClaims& own, int port, std::int32_t baud) {
+    if (isPortClaimed(port, own)) {
         log::note(log::Level::Decisions, "port-skipped", "port", port, "reason", "claimed");
         return false;
     }
     return openAnswers(api, port, baud);
 }
 
-// The claim follows the port's own number; the setters' results are not
-// looked at.
-void setPortClaim(int port, bool claimed) {
-    CHardwareMgr* manager = CHardwareMgr::Instance();
-    if (isUsbPort(port)) {
-        manager->setUsbUsed(port, claimed);
-    } else {
-        manager->setComUsed(port, claimed);
-    }
-}
-
 }  // namespace
 
-bool isPortClaimed(int port) {
+bool isPortClaimed(int port, const OwnClaims& own) {
+    if (own.count(port) != 0) return false;
     // The manager is fetched afresh for every registry call.
     return isUsbPort(port) ? CHardwareMgr::Instance()->isUsbUsed(port)
                            : CHardwareMgr::Instance()->isComUsed(port);
 }
 
-void claimPort(int port) { setPortClaim(port, true); }
-
-void releasePort(int port) { setPortClaim(port, false); }
+void claimPort(int port, OwnClaims& own) {
+    // The claim follows the port's own number; the setters' results are not
+    // looked at.
+    CHardwareMgr* manager = CHardwareMgr::Instance();
+    if (isUsbPort(port)) {
+        manager->setUsbUsed(port, true);
+    } else {
+        manager->setComUsed(port, true);
+    }
+    own.insert(port);
+}
 
 int comSearchStart(std::int32_t configuredPort) {
     // Any negative value starts at 1, as -1 does: counting up from one far
@@ -51,19 +49,20 @@ int comSearchStart(std::int32_t configuredPort) {
     return (configuredPort < 0 || configuredPort > kLastComPort) ? kFirstComPort : configuredPort;
 }
 
-std::optional<int> searchPorts(const VendorApi& api, std::int32_t configuredPort,
-                               std::int32_t baud) {
+std::optional<int> searchPorts(const VendorApi& api, const OwnClaims& own,
+                               std::int32_t configuredPort, std::int32_t baud) {
     for (int port = kFirstUsbPort; port <= kLastUsbPort; ++port) {
-        if (tryPort(api, port, baud)) return port;
+        if (tryPort(api, own, port, baud)) return port;
     }
     for (int port = comSearchStart(configuredPort); port <= kLastComPort; ++port) {
-        if (tryPort(api, port, baud)) return port;
+        if (tryPort(api, own, port, baud)) return port;
     }
     return std::nullopt;
 }
 
-std::optional<int> tryFixedPorts(const VendorApi& api, std::int32_t configuredPort,
-                                 std::int32_t fixedPort, std::int32_t baud) {
+std::optional<int> tryFixedPorts(const VendorApi& api, const OwnClaims& own,
+                                 std::int32_t configuredPort, std::int32_t fixedPort,
+                                 std::int32_t baud) {
     if (fixedPort == kUnusableFixedPort) {
         log::note(log::Level::Decisions, "port-skipped", "port", fixedPort, "reason", "unusable");
         return std::nullopt;
@@ -71,7 +70,7 @@ std::optional<int> tryFixedPorts(const VendorApi& api, std::int32_t configuredPo
     // Each candidate is looked up in the registry of its own range, the same
     // rule the claim follows, so a port another device holds is never opened.
     for (std::int32_t candidate : {configuredPort, fixedPort}) {
-        if (tryPort(api, candidate, baud)) return candidate;
+        if (tryPort(api, own, candidate, baud)) return candidate;
     }
     return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #include "hardware_vorn/connection/reader_settings.h"
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
-#include "host/hardware.h"
+#include "host/vorn_binding.h"
 
 namespace vorn {
 
@@ -35,7 +35,7 @@ const Setting kSettings[kSettingCount] = {
 unsigned int readSetting(SettingId id, const std::string& configFile) {
     const Setting& s = kSettings[id];
     const unsigned int value =
-        kelGetPrivateProfileInt(s.section, s.key, s.defaultValue, configFile);
+        binding::profileInt(s.section, s.key, s.defaultValue, configFile);
     log::note(log::Level::Decisions, "setting", "section", s.section, "key", s.key, "value",
               static_cast<std::int32_t>(value));
     return value;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
-#include "host/services.h"
+#include "host/vorn_binding.h"
 #include "platform/code_page_936.h"
 #include "platform/platform.h"
 
@@ -21,11 +21,11 @@ constexpr std::size_t kNumberPlaceholdersBefore = 4;
 constexpr std::size_t kNumberPlaceholdersAfter = 5;
 
 std::string cardNumberText(std::uint32_t number) {
-    return formatString(kCardNumberFormat, static_cast<unsigned int>(number));
+    return binding::formatText(kCardNumberFormat, static_cast<unsigned int>(number));
 }
 
 std::string trimmedField(const IdCardRecord& record, vendor::FieldLayout field) {
-    return trim(fieldText(record, field), BLANK_CHARS);
+    return binding::trimBlanks(fieldText(record, field));
 }
 
 void appendEmpty(CardFieldList& fields, std::size_t count) {
@@ -35,7 +35,7 @@ void appendEmpty(CardFieldList& fields, std::size_t count) {
 // Start and end of the validity text; the whole text and an empty end
 // unless it splits into exactly two parts.
 void appendValidity(CardFieldList& fields, const std::string& validity) {
-    const std::vector<std::string> parts = split(validity, kValiditySeparator, false, false);
+    const std::vector<std::string> parts = binding::splitParts(validity, kValiditySeparator);
     if (!validity.empty() && parts.size() == 2) {
         fields.push_back(parts[0]);
         fields.push_back(parts[1]);
@@ -228,12 +228,12 @@ std::string safeFileNamePart(const std::string& text) {
 
 std::string photoFileName(const std::string& identityNumber) {
     std::string number = safeFileNamePart(identityNumber);
-    std::string name = formatString(kPhotoNameFormat, number.c_str());
+    std::string name = binding::formatText(kPhotoNameFormat, number.c_str());
     // A number that makes a device name ("RN" gives PRN) loses its first
     // character as a refused one does, so the name is a plain file again.
     if (namesADevice(name) && !number.empty()) {
         number[0] = kPathCharReplacement;
-        name = formatString(kPhotoNameFormat, number.c_str());
+        name = binding::formatText(kPhotoNameFormat, number.c_str());
     }
     return name;
 }
@@ -251,7 +251,7 @@ std::string handOverPhoto(const HeadFileName& headFileName, const std::string& i
         }
         return name;
     }
-    noteMove(source, name, kelMoveFile(source, name, true));
+    noteMove(source, name, binding::moveFile(source, name, true));
     return name;
 }
 
@@ -259,7 +259,7 @@ void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
                     const std::string& photoName) {
     ReadEventOrigin sent = origin;
     const OwnReadEvent inside(photoName);
-    CEventManager::Instance()->notify(kReadEvent, reinterpret_cast<std::intptr_t>(&sent), &fields);
+    binding::notifyEvent(kReadEvent, &sent, &fields);
 }
 
 }  // namespace vorn

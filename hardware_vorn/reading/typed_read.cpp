@@ -1,6 +1,7 @@
 #include "hardware_vorn/reading/typed_read.h"
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
+#include "hardware_vorn/host_values.h"
 #include "hardware_vorn/reading/pauses.h"
 
 namespace vorn {
@@ -19,10 +20,10 @@ std::string attemptReads(const ReadContext& context, CardFieldList& fields, HW_C
     const ReaderSettings& settings = context.settings;
     if (settings.AwaysTime != 0) pause(settings.AwaysTime);
     std::string cardNumber;
-    if (cardType == HW_CARD_EM && readingEnabled(settings.HaveEM)) {
+    if (numberOf(cardType) == card_type::kEmCard && readingEnabled(settings.HaveEM)) {
         cardNumber = readNumberCard(context, fields, NumberCard::Em);
     }
-    if (cardType == HW_CARD_MIFARE && readingEnabled(settings.HaveMefire)) {
+    if (numberOf(cardType) == card_type::kMifareCard && readingEnabled(settings.HaveMefire)) {
         cardNumber = readNumberCard(context, fields, NumberCard::Mifare);
     }
     // Asked for a number card and found none: an identity card answers.
@@ -36,7 +37,9 @@ std::string attemptReads(const ReadContext& context, CardFieldList& fields, HW_C
 }  // namespace
 
 bool isReadableCardType(HW_CARD_TYPE type) {
-    return type == HW_CARD_EM || type == HW_CARD_MIFARE || type == HW_CARD_ID_2ND;
+    const std::int32_t number = numberOf(type);
+    return number == card_type::kEmCard || number == card_type::kMifareCard ||
+           number == card_type::kIdentityCard;
 }
 
 std::string readTypedCard(const ReadContext& context, CardFieldList& fields,

@@ -1,5 +1,6 @@
 #include "fault_matrix.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -196,11 +197,14 @@ void FaultMatrixTest::checkPhotoOnDisk(Photo expected) {
     }
 }
 
-void FaultMatrixTest::terminateAndCheckReleased(const std::vector<int>& claimedElsewhere) {
+void FaultMatrixTest::terminateAndCheckReleased(std::vector<int> claimed) {
+    // The port the reader opened stays claimed: claims are never given back.
+    if (device().isInitialized()) claimed.push_back(device().openPort);
+    std::sort(claimed.begin(), claimed.end());
     device().terminate();
     EXPECT_FALSE(device().isInitialized());
     EXPECT_FALSE(platform::isLibraryLoaded(vorn::vendorLibraryPath(workspace.folder())));
-    EXPECT_EQ(claimedPorts(), claimedElsewhere);
+    EXPECT_EQ(claimedPorts(), claimed);
 }
 
 void FaultMatrixTest::recoverWithAGoodScenario() {

@@ -68,7 +68,7 @@ class FaultMatrixTest : public PluginTest, public ::testing::WithParamInterface<
     // The photo files left in img\ and in the reader's folder.
     void checkPhotoOnDisk(Photo expected);
     // Terminates; checks that nothing stays loaded or claimed by the reader.
-    void terminateAndCheckReleased(const std::vector<int>& claimedElsewhere);
+    void terminateAndCheckReleased(std::vector<int> claimed);
     // Repairs every fault, then initialises and reads an identity card.
     void recoverWithAGoodScenario();
     // Returns whether the read succeeded.

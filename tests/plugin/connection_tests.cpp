@@ -1,5 +1,6 @@
 // Initialisation and termination: binding the reader library, the port
-// search, the claims in the device manager and the release of everything.
+// search, the claims in the device manager (never given back) and the
+// release of everything else.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -222,7 +223,7 @@ TEST_F(ConnectionTest, AsksForTheConfigurationFileAgainBeforeTheFixedPortKey) {
 
 // --- termination and the cycle -------------------------------------------
 
-TEST_F(ConnectionTest, TerminationClosesTheOpenedPortAndGivesItsClaimBack) {
+TEST_F(ConnectionTest, TerminationClosesTheOpenedPortAndKeepsItsClaim) {
     workspace.writeConfig(configWith("3", "5"));
     workspace.writeScenario("port = 5\n");
     ASSERT_TRUE(initializeAndClear());
@@ -230,21 +231,53 @@ TEST_F(ConnectionTest, TerminationClosesTheOpenedPortAndGivesItsClaimBack) {
     device().terminate();
 
     EXPECT_EQ(workspace.trace(), (std::vector<std::string>{"VRN_Close(5) = 1"}));
-    EXPECT_EQ(portRegistryCalls(hostCalls()), (std::vector<std::string>{"setComUsed(5,0)"}));
-    EXPECT_FALSE(CHardwareMgr::Instance()->isComUsed(5));
+    // Every device of the host shares the registry: a claim is never given back.
+    EXPECT_TRUE(portRegistryCalls(hostCalls()).empty());
+    EXPECT_TRUE(CHardwareMgr::Instance()->isComUsed(5));
     EXPECT_FALSE(device().isInitialized());
     EXPECT_FALSE(platform::isLibraryLoaded(readerPath(workspace)));
 }
 
-TEST_F(ConnectionTest, ReinitialisingFindsTheReadersOwnPortAgain) {
-    workspace.writeConfig(configWith("5", "5"));
-    workspace.writeScenario("port = 5\n");
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        ASSERT_TRUE(device().initialize()) << "cycle " << cycle;
-        device().terminate();
+struct OwnPortCase {
+    const char* name;
+    std::string config;
+    int port;
+    std::vector<int> otherDevicesCom;  // COM ports another device claims meanwhile
+    std::vector<int> triedAgain;       // the second initialisation's attempts
+};
+
+class OwnPortTest : public ConnectionTest, public ::testing::WithParamInterface<OwnPortCase> {};
+
+const OwnPortCase kOwnPortCases[] = {
+    {"FixedPort", configWith("5", "5"), 5, {}, {5}},
+    {"UsbSearch", "", 1001, {}, {1001}},
+    {"ComSearch", configWith("3", ""), 4, {3}, concat(kAllUsb, {4})},
+};
+
+TEST_P(OwnPortTest, ReinitialisingFindsTheReadersOwnPortAgain) {
+    const OwnPortCase& c = GetParam();
+    workspace.writeConfig(c.config);
+    workspace.writeScenario("port = " + std::to_string(c.port) + "\n");
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+    for (int port : c.otherDevicesCom) CHardwareMgr::Instance()->setComUsed(port, true);
+    workspace.clearTrace();
+    clearRecords();
+
+    ASSERT_TRUE(device().initialize());
+
+    EXPECT_EQ(initCalls(workspace.trace()), initLines(c.triedAgain, true));
+    EXPECT_EQ(device().openPort, c.port);
+    // The own port is not asked of the registry; it is claimed again, never released.
+    for (const std::string& call : portRegistryCalls(hostCalls())) {
+        EXPECT_EQ(call.find("(" + std::to_string(c.port) + ")"), std::string::npos) << call;
+        EXPECT_EQ(call.find(",0)"), std::string::npos) << call;
     }
     EXPECT_TRUE(boxes().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnPortTest, ::testing::ValuesIn(kOwnPortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTest, NextInitialisationSearchesFromTheConfiguredPortAgain) {
     workspace.writeConfig(configWith("3", ""));
@@ -266,9 +299,7 @@ TEST_F(ConnectionTest, InitialisingTwiceClosesTheFirstPortBeforeSearching) {
     ASSERT_TRUE(device().initialize());
     EXPECT_EQ(workspace.trace(),
               (std::vector<std::string>{"VRN_Close(1001) = 1", initLine(1001, 115200, true)}));
-    EXPECT_EQ(portRegistryCalls(hostCalls()),
-              (std::vector<std::string>{"setUsbUsed(1001,0)", "isUsbUsed(1001)=0",
-                                        "setUsbUsed(1001,1)"}));
+    EXPECT_EQ(portRegistryCalls(hostCalls()), (std::vector<std::string>{"setUsbUsed(1001,1)"}));
 }
 
 TEST_F(ConnectionTest, PortOpenedBeforeAFailedClaimIsStillClosed) {

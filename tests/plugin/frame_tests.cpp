@@ -42,10 +42,9 @@ TEST_F(FrameTest, UnloadingAnInitialisedReaderTerminatesItBeforeDestroyingIt) {
     ASSERT_TRUE(initializeAndClear());
     plugin().unload();
 
-    // terminate_impl shows in the journal as the release of its port claim.
     EXPECT_EQ(hostCalls(),
-              (std::vector<std::string>{"removeHardware", "setUsbUsed(1001,0)", "setInitialized(0)",
-                                        "removeFuncInfo", "removeFuncInfo", "terminate"}));
+              (std::vector<std::string>{"removeHardware", "setInitialized(0)", "removeFuncInfo",
+                                        "removeFuncInfo", "terminate"}));
     EXPECT_EQ(workspace.trace(), (std::vector<std::string>{"VRN_Close(1001) = 1"}));
     EXPECT_FALSE(platform::isLibraryLoaded(LoadedPlugin::modulePath()));
 }

@@ -7,7 +7,7 @@
 set(sdk ${WORK_DIR}/sdk)
 set(build ${WORK_DIR}/build)
 file(REMOVE_RECURSE ${sdk})
-file(GLOB headers ${SOURCE_DIR}/host/*.h)
+file(GLOB headers ${SOURCE_DIR}/host/include/host/*.h)
 file(COPY ${headers} DESTINATION ${sdk}/include/host)
 file(COPY ${IMPORT_LIBRARY} DESTINATION ${sdk}/lib)
 

@@ -40,7 +40,7 @@ std::int32_t fixedPortTried(std::int32_t fixedPort) {
     api.entries[static_cast<int>(vendor::Entry::VRN_Init)] =
         reinterpret_cast<platform::Entry>(&refusingInit);
     initCalls.clear();
-    vorn::tryFixedPorts(api, kConfigured, fixedPort, 9600);
+    vorn::tryFixedPorts(api, vorn::OwnClaims{}, kConfigured, fixedPort, 9600);
     return initCalls.size() == 2 ? initCalls.back() : 0;
 }
 

@@ -86,12 +86,17 @@ void HostProgramTest::useCards(const std::string& cards) {
     workspace.writeScenario("port = 1001\n" + cards);
 }
 
+int runAsNewProcess(const std::vector<std::string>& args, const vorn_host::Streams& streams) {
+    CHardwareMgr::Instance()->reset();
+    return vorn_host::runHostProgram(args, streams);
+}
+
 RunResult HostProgramTest::run(const std::vector<std::string>& args, bool errIsTerminal) {
     std::ostringstream out;
     std::ostringstream err;
     vorn_host::Streams streams{out, err, errIsTerminal};
     if (serialPortListed) streams.serialPortListed = serialPortListed;
-    const int status = vorn_host::runHostProgram(args, streams);
+    const int status = runAsNewProcess(args, streams);
     return {status, out.str(), err.str()};
 }
 

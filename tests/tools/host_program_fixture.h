@@ -15,6 +15,7 @@
 #include "recorders.h"
 #include "sample_cards.h"
 #include "tools/vorn_host/host/reader_presence.h"
+#include "tools/vorn_host/program/host_program.h"
 
 namespace vorn_test {
 
@@ -50,6 +51,11 @@ bool heldBySystem(const std::string& name);
 int countLines(const std::vector<std::string>& lines, const std::string& prefix);
 // The text members of every object of the array, e.g. every "detail".
 std::vector<std::string> members(const Json& array, const char* name);
+
+// One run of vorn-host, as a process of its own: each starts with a device
+// manager that holds no device and no port claim, since the plug-in's
+// claims are never given back.
+int runAsNewProcess(const std::vector<std::string>& args, const vorn_host::Streams& streams);
 
 class HostProgramTest : public ::testing::Test, private FreshHost {
   protected:

@@ -292,7 +292,7 @@ TEST_F(HostProgramTest, RepeatShowsItsProgressOnATerminalAndErasesItBeforeEachLi
     for (const ProgressCase& c : cases) {
         // Standard output and error on one terminal.
         std::ostringstream terminal;
-        EXPECT_EQ(vorn_host::runHostProgram(c.args, vorn_host::Streams{terminal, terminal, true}),
+        EXPECT_EQ(runAsNewProcess(c.args, vorn_host::Streams{terminal, terminal, true}),
                   kExitNoCard);
         EXPECT_TRUE(contains(terminal.str(), c.lastProgress)) << c.name << ":\n" << terminal.str();
         const std::vector<std::string> shown = terminalLines(terminal.str());
@@ -565,7 +565,7 @@ TEST_F(HostProgramTest, PortsAndDoctorShowEachLineAsItIsKnown) {
         std::ostringstream err;
         std::vector<std::string> args = {"ports"};
         if (json) args.insert(args.begin(), "--json");
-        EXPECT_EQ(vorn_host::runHostProgram(args, vorn_host::Streams{out, err, false}), kExitOk);
+        EXPECT_EQ(runAsNewProcess(args, vorn_host::Streams{out, err, false}), kExitOk);
         const auto first = std::find_if(flushed.lines.begin(), flushed.lines.end(),
                                         [](const auto& l) { return contains(l.first, "1001"); });
         ASSERT_NE(first, flushed.lines.end()) << err.str();
@@ -589,7 +589,7 @@ TEST_F(HostProgramTest, PortsAndDoctorShowEachLineAsItIsKnown) {
     std::ostringstream err;
     workspace.writeScenario("port = 1001\n");
     workspace.clearTrace();
-    EXPECT_EQ(vorn_host::runHostProgram({"--json", "doctor"}, vorn_host::Streams{out, err, false}),
+    EXPECT_EQ(runAsNewProcess({"--json", "doctor"}, vorn_host::Streams{out, err, false}),
               kExitOk);
     ASSERT_GT(flushed.lines.size(), 2u);
     const Json firstCheck = Json::parse(flushed.lines.front().first);
@@ -990,7 +990,7 @@ TEST_F(HostProgramTest, ABadLanguageIsSaidInTheUsersLanguage) {
         std::ostringstream out;
         std::ostringstream err;
         const int status =
-            vorn_host::runHostProgram(c.args, vorn_host::Streams{out, err, false, c.userLanguage});
+            runAsNewProcess(c.args, vorn_host::Streams{out, err, false, c.userLanguage});
         EXPECT_EQ(status, kExitUsage);
         EXPECT_EQ(err.str(), c.err) << c.userLanguage;
     }

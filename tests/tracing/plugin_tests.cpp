@@ -89,6 +89,9 @@ TEST_F(ThroughThePlugin, PluginMakesTheSameCallsAsWithTheReaderAlone) {
     writeSettings(kMakerFolderSetting);
     runHostSession(plugin(), events);
     unloadPlugin();
+    // The reader's claim on 1001 outlives its load: the second session is a
+    // host of its own.
+    CHardwareMgr::Instance()->reset();
 
     std::vector<std::string> alone;
     {
@@ -281,6 +284,7 @@ TEST_F(TracingTest, SettingsThatAreNoRegularFileGiveTheDefault) {
         EXPECT_EQ(traced.back(), "VRN_Init(1001,115200) = 1");
         // The settings are read once per load of the tracing library.
         unloadPlugin();
+        CHardwareMgr::Instance()->reset();  // the claim on 1001 outlives the load
     });
 }
 
