@@ -104,8 +104,7 @@ CCardAccessor_VORN::~CCardAccessor_VORN() {
 
 bool CCardAccessor_VORN::isFunctionEnabled(HW_FUNCTION function) {
     return std::find(std::begin(kEnabledFunctions), std::end(kEnabledFunctions),
-                     vorn::numberOf(function)) !=
-           std::end(kEnabledFunctions);
+                     vorn::numberOf(function)) != std::end(kEnabledFunctions);
 }
 
 std::string CCardAccessor_VORN::getDeviceUniqueID(bool /*refresh*/) { return std::string(); }
@@ -141,7 +140,9 @@ int CCardAccessor_VORN::beep(int length) {
     return kBeepResult;
 }
 
-HW_READER_TYPE CCardAccessor_VORN::getHardwareType() { return static_cast<HW_READER_TYPE>(vorn::kMultiCardReader); }
+HW_READER_TYPE CCardAccessor_VORN::getHardwareType() {
+    return static_cast<HW_READER_TYPE>(vorn::kMultiCardReader);
+}
 
 std::map<HW_CARD_TYPE, std::string> CCardAccessor_VORN::getSupportedCardType() {
     std::map<HW_CARD_TYPE, std::string> types;

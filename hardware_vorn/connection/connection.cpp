@@ -20,11 +20,10 @@ void closeOpenPort(Connection& connection) {
 
 std::optional<int> findAnsweringPort(const Connection& connection, std::int32_t fixedPort) {
     const ReaderSettings& settings = connection.settings;
-    return fixedPort == kSearchMode
-               ? searchPorts(connection.api, connection.ownClaims, settings.ComPort,
-                             settings.ComBaud)
-               : tryFixedPorts(connection.api, connection.ownClaims, settings.ComPort, fixedPort,
-                               settings.ComBaud);
+    return fixedPort == kSearchMode ? searchPorts(connection.api, connection.ownClaims,
+                                                  settings.ComPort, settings.ComBaud)
+                                    : tryFixedPorts(connection.api, connection.ownClaims,
+                                                    settings.ComPort, fixedPort, settings.ComBaud);
 }
 
 // Recorded before it is claimed: should the host's claim fail, the port is

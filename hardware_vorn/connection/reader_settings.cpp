@@ -34,8 +34,7 @@ const Setting kSettings[kSettingCount] = {
 
 unsigned int readSetting(SettingId id, const std::string& configFile) {
     const Setting& s = kSettings[id];
-    const unsigned int value =
-        binding::profileInt(s.section, s.key, s.defaultValue, configFile);
+    const unsigned int value = binding::profileInt(s.section, s.key, s.defaultValue, configFile);
     log::note(log::Level::Decisions, "setting", "section", s.section, "key", s.key, "value",
               static_cast<std::int32_t>(value));
     return value;

@@ -71,9 +71,7 @@ constexpr const char* kIcReaderInterface = "ItfCardReaderIC";
 constexpr const char* kSecondGenReaderInterface = "ItfCardReader2nd";
 
 // Every device the device manager holds, in the order they were added.
-inline std::vector<IHardware*> registeredDevices() {
-    return CHardwareMgr::Instance()->hardwares();
-}
+inline std::vector<IHardware*> registeredDevices() { return CHardwareMgr::Instance()->hardwares(); }
 
 // Calls listener for every event on the host's bus until stopListening.
 using EventListener = std::function<void(int event, const void* param, void* data)>;
