@@ -7,6 +7,9 @@
 #   tools/vorn-host.exe with the host stand-in (the site tool's own);
 #   tools/tracing/ThirdInOne.dll (the tracing library) and tracing.ini;
 #   docs/, the integrator's guide, with Windows line ends;
+#   sdk/, for a build against the host's own framework: the binding header's
+#   template and our stand-in's binding as its example, and the host
+#   check's source;
 #   README.txt.
 # The maker's ThirdInOne.dll is not in it: each site brings its own. The
 # modules are the MSVC ABI's (msvc-abi, or msvc-win32 with Visual Studio),
@@ -53,6 +56,9 @@ foreach(page IN LISTS VORN_GUIDE_PAGES)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
 endforeach()
 install(DIRECTORY ${VORN_PACKAGED_GUIDE}/ DESTINATION docs)
+install(FILES ${PROJECT_SOURCE_DIR}/host/include/host/vorn_binding_template.h
+              ${PROJECT_SOURCE_DIR}/host/include/host/vorn_binding.h DESTINATION sdk)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/tools/host_check/ DESTINATION sdk/host_check)
 # README.txt is Chinese and English: UTF-8 with its byte-order mark, which
 # every Notepad takes as UTF-8 (without it, an older one reads code page 936).
 configure_file(${VORN_PACKAGE_FILES}/README.txt.in ${PROJECT_BINARY_DIR}/generated/README.txt

@@ -65,7 +65,8 @@ function(check_layout host)
     hardware_VORN.dll README.txt
     hardware/VORN/config.ini
     tools/vorn-host.exe tools/host_framework.dll
-    tools/tracing/ThirdInOne.dll tools/tracing/tracing.ini)
+    tools/tracing/ThirdInOne.dll tools/tracing/tracing.ini
+    sdk/vorn_binding_template.h sdk/vorn_binding.h sdk/host_check/main.cpp)
   foreach(page IN LISTS guide_pages)
     list(APPEND expected docs/${page}.md)
   endforeach()

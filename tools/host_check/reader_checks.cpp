@@ -10,6 +10,7 @@
 
 #include "hardware_vorn/CCardAccessor_VORN.h"
 #include "host/vorn_binding.h"
+#include "platform/library_probe.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
 
@@ -208,8 +209,10 @@ void runReaderChecks(Report& report, const std::string& pluginPath, const std::s
     g_systemLanguageCode = kSimplifiedChinese;
     g_enableTranslate = 0;
     const std::vector<IHardware*> before = vorn::binding::registeredDevices();
-    platform::LibraryHandle plugin = platform::loadLibrary(pluginPath);
-    report.check(plugin != nullptr, "loaded", {platform::systemToUtf8(pluginPath)});
+    const platform::LibraryProbe probe = platform::probeLibrary(pluginPath);
+    platform::LibraryHandle plugin = probe.handle;
+    report.check(plugin != nullptr, "loaded", {platform::systemToUtf8(pluginPath)},
+                 platform::systemToUtf8(probe.reason));
     if (plugin == nullptr) return;
     IHardware* device = newDevice(before);
     report.check(device != nullptr, "registered");
