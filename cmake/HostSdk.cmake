@@ -58,6 +58,10 @@ if(VORN_HOST_SDK)
   target_include_directories(vorn_host_framework BEFORE INTERFACE ${VORN_HOST_SDK}/include)
   target_link_libraries(vorn_host_framework INTERFACE ${VORN_HOST_SDK_LIBRARIES} vorn_platform)
   set(VORN_HOST_TARGET vorn_host_framework)
+  set(VORN_HOST_INCLUDE_DIR ${VORN_HOST_SDK}/include)
 else()
   set(VORN_HOST_TARGET vorn_host)
+  set(VORN_HOST_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/host/include)
 endif()
+# VORN_HOST_INCLUDE_DIR: where "host/..." is found, for a check that runs
+# the compiler itself.

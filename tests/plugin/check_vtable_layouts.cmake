@@ -3,12 +3,13 @@
 # the tables the host's framework expects: the device table (16 slots), the
 # IC reader table (7), the second-generation reader table (5) and the
 # IFunction table (1). Fails when a slot moves, appears or goes.
-# -DCOMPILER=<clang-cl> "-DFLAGS=<flags>" -DSOURCE_DIR=<dir> -DBINARY_DIR=<dir> -DPROBE=<file>
+# -DCOMPILER=<clang-cl> "-DFLAGS=<flags>" -DSOURCE_DIR=<dir> -DBINARY_DIR=<dir>
+# -DHOST_INCLUDE=<dir holding host/hardware.h> -DNAME=<framework> -DPROBE=<file>
 cmake_policy(SET CMP0007 NEW)
 separate_arguments(flags WINDOWS_COMMAND "${FLAGS}")
 execute_process(
   COMMAND ${COMPILER} ${flags} /std:c++17 /EHsc /c -DNOMINMAX -D_WIN32_WINNT=0x0601
-          -I${SOURCE_DIR} -I${BINARY_DIR}/generated /Fo${BINARY_DIR}/vtable_layout_probe.obj
+          -I${HOST_INCLUDE} -I${SOURCE_DIR} -I${BINARY_DIR}/generated /Fo${BINARY_DIR}/vtable_layout_probe_${NAME}.obj
           -Xclang -fdump-vtable-layouts -- ${PROBE}
   OUTPUT_VARIABLE dump ERROR_VARIABLE errors RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
