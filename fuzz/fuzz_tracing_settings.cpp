@@ -35,7 +35,7 @@ std::string librarySetting(const std::string& text) {
 }
 
 std::string expectedPath(const std::string& setting) {
-    std::string library = setting.empty() ? tracing::kDefaultRealLibrary : setting;
+    std::string library = setting.empty() ? tracing::defaultRealLibrary() : setting;
     std::replace(library.begin(), library.end(), '/', '\\');
     const bool absolute =
         (!library.empty() && library[0] == '\\') || (library.size() > 1 && library[1] == ':');

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/code_page_936.h"
+#include "platform/file_hook.h"
 #include "platform/platform.h"
 #include "platform/sleep_hook.h"
 
@@ -190,13 +191,25 @@ bool moveAcrossVolumes(const std::string& from, const std::string& to, bool repl
 
 }  // namespace
 
-bool moveFile(const std::string& source, const std::string& target, bool replace) {
+namespace detail {
+
+bool systemMoveFile(const std::string& source, const std::string& target, bool replace) {
     const std::string from = nativePath(source);
     const std::string to = nativePath(target);
     if (!replace && access(to.c_str(), F_OK) == 0) return false;
     if (std::rename(from.c_str(), to.c_str()) == 0) return true;
     return errno == EXDEV && moveAcrossVolumes(from, to, replace);
 }
+
+FileHook findProgramFileHook() {
+    void* program = dlopen(nullptr, RTLD_NOW);
+    if (program == nullptr) return nullptr;
+    const Entry entry = entryFromSymbol(dlsym(program, kFileHookName));
+    dlclose(program);
+    return reinterpret_cast<FileHook>(entry);
+}
+
+}  // namespace detail
 
 std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count,
                                              Links links) {
@@ -216,7 +229,9 @@ std::string absolutePath(const std::string& path) {
     return folder + "/" + native;
 }
 
-FileHandle openForAppend(const std::string& path, bool truncate) {
+namespace detail {
+
+FileHandle systemOpenForAppend(const std::string& path, bool truncate) {
     struct stat info {};
     const int fd =
         openRegularFile(nativePath(path), info,
@@ -227,6 +242,8 @@ FileHandle openForAppend(const std::string& path, bool truncate) {
     if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return static_cast<FileHandle>(fd);
 }
+
+}  // namespace detail
 
 bool appendToFile(FileHandle file, const std::string& bytes) {
     const int fd = static_cast<int>(file);

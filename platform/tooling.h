@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_hook.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -23,6 +24,15 @@ bool isLibraryLoaded(const std::string& path);
 // empty handler restores the real sleep.
 using SleepHandler = std::function<void(std::uint32_t milliseconds)>;
 void setSleepHandler(SleepHandler handler);
+
+// A program that installs a refusal is asked before every moveFile and
+// openForAppend of its own and of the libraries it loads (see file_hook.h),
+// with the call and its path (a move's target). A refused move fails as a
+// rename the system refuses does, both files as they were; a refused open
+// gives kNoFile, as in a folder that cannot be written. An empty refusal
+// refuses nothing.
+using FileRefusal = std::function<bool(FileCall call, const std::string& path)>;
+void setFileRefusal(FileRefusal refusal);
 
 // Paths come in two forms. The system's own (the current folder, a module's
 // path, a path the user gave) are UTF-8 on POSIX and in the ANSI code page

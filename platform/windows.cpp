@@ -8,6 +8,7 @@
 // clang-format on
 
 #include "platform/code_page_936.h"
+#include "platform/file_hook.h"
 #include "platform/platform.h"
 #include "platform/sleep_hook.h"
 
@@ -132,7 +133,9 @@ bool moveAcrossVolumes(const std::string& source, const std::string& target, DWO
 
 }  // namespace
 
-bool moveFile(const std::string& source, const std::string& target, bool replace) {
+namespace detail {
+
+bool systemMoveFile(const std::string& source, const std::string& target, bool replace) {
     // No MOVEFILE_COPY_ALLOWED: that copies over the older target in place,
     // and a full volume leaves it cut short.
     const DWORD replaceFlag = replace ? MOVEFILE_REPLACE_EXISTING : 0;
@@ -141,6 +144,13 @@ bool moveFile(const std::string& source, const std::string& target, bool replace
     if (!replace && ::GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     return moveAcrossVolumes(source, target, replaceFlag);
 }
+
+FileHook findProgramFileHook() {
+    return reinterpret_cast<FileHook>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleA(nullptr), kFileHookName)));
+}
+
+}  // namespace detail
 
 std::optional<std::string> regularFilePrefix(const std::string& path, std::size_t count,
                                              Links links) {
@@ -161,7 +171,9 @@ std::string absolutePath(const std::string& path) {
     return full;
 }
 
-FileHandle openForAppend(const std::string& path, bool truncate) {
+namespace detail {
+
+FileHandle systemOpenForAppend(const std::string& path, bool truncate) {
     // FILE_WRITE_DATA lets a cut-short write be taken back; every write goes
     // to the end by its offset (appendToFile). The size needs the
     // attributes. A link is opened as itself and then refused, so its
@@ -179,6 +191,8 @@ FileHandle openForAppend(const std::string& path, bool truncate) {
     }
     return reinterpret_cast<FileHandle>(file);
 }
+
+}  // namespace detail
 
 namespace {
 

@@ -41,7 +41,8 @@ class LogFile {
         const std::string folder = deviceFolderPath + "\\";
         path_ = platform::absolutePath(folder + kFileName);
         previousPath_ = platform::absolutePath(folder + kPreviousFileName);
-        linesLost_ = 0;
+        // Lines that an earlier start lost and could not tell of stay
+        // counted: this start's first line that fits tells of them.
         // A folder that cannot be written, or a link or anything but a
         // regular file under the name, leaves the log without a file.
         file_ = platform::openForAppend(path_, false);

@@ -255,8 +255,7 @@ std::string handOverPhoto(const HeadFileName& headFileName, const std::string& i
     return name;
 }
 
-void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
-                    const std::string& photoName) {
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields, std::string& photoName) {
     ReadEventOrigin sent = origin;
     const OwnReadEvent inside(photoName);
     binding::notifyEvent(kReadEvent, &sent, &fields);

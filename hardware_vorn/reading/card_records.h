@@ -78,8 +78,8 @@ std::string handOverPhoto(const HeadFileName& headFileName, const std::string& i
 
 // Tells the host's event bus about the read (the caller has found the event
 // switched on). The origin and the list are valid only until notify returns;
-// meanwhile the reader's getHeadFileName gives this thread photoName.
-void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields,
-                    const std::string& photoName);
+// meanwhile the reader's getHeadFileName gives this thread photoName, which
+// the thread's own reads inside the listeners write.
+void raiseReadEvent(const ReadEventOrigin& origin, CardFieldList& fields, std::string& photoName);
 
 }  // namespace vorn

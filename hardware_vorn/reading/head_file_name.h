@@ -3,7 +3,8 @@
 // every write takes its short lock, which is never held across a vendor
 // call, a pause or a message box: asking for the name never waits for a
 // read. Inside the listeners of its own read's event 1002 a thread is given
-// that read's name, whatever other threads have read since.
+// the name as its own reads left it: that read's, or a later one's that a
+// listener made on the thread, whatever other threads have read since.
 #pragma once
 
 #include <mutex>
@@ -17,10 +18,8 @@ class HeadFileName {
   public:
     HeadFileName(std::string& name, std::mutex& lock) : name_(name), lock_(lock) {}
 
-    void set(std::string name) const {
-        std::lock_guard<std::mutex> hold(lock_);
-        name_.swap(name);
-    }
+    // Also what the calling thread sees while inside its own read's event.
+    void set(std::string name) const;
     void clear() const { set(std::string()); }
 
   private:
@@ -29,11 +28,12 @@ class HeadFileName {
 };
 
 // While it lives the calling thread is inside the event of its own read,
-// whose photo name is photoName. Events of reads made inside a listener
-// nest.
+// whose photo name is photoName; a read the thread makes meanwhile writes
+// it. Events of reads made inside a listener nest, and the name an inner
+// one leaves is the outer one's from then on.
 class OwnReadEvent {
   public:
-    explicit OwnReadEvent(const std::string& photoName);
+    explicit OwnReadEvent(std::string& photoName);
     ~OwnReadEvent();
     OwnReadEvent(const OwnReadEvent&) = delete;
     OwnReadEvent& operator=(const OwnReadEvent&) = delete;
@@ -42,8 +42,11 @@ class OwnReadEvent {
     // of; null outside every such event.
     static const std::string* photoName();
 
+    // The name the calling thread sees while inside its own read's event.
+    static void write(const std::string& name);
+
   private:
-    const std::string* outer_;
+    std::string* outer_;
 };
 
 }  // namespace vorn

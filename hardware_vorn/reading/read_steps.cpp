@@ -15,14 +15,14 @@ namespace {
 // noted before the lock is given up, so it is written before any listener
 // runs.
 void raiseEventOutsideLock(const ReadContext& context, CardFieldList& readFields,
-                           const std::string& photoName, unsigned int eventSwitch) {
+                           std::string& photoName, unsigned int eventSwitch) {
     log::note(log::Level::Decisions, eventSwitch == 0 ? "event-off" : "event-raised", "event",
               kReadEvent);
     if (eventSwitch == 0) return;
     struct Event {
         const ReadEventOrigin& origin;
         CardFieldList& fields;
-        const std::string& photoName;
+        std::string& photoName;
     };
     const Event event{context.origin, readFields, photoName};
     context.runHostCode([&event] { raiseReadEvent(event.origin, event.fields, event.photoName); });
@@ -63,7 +63,7 @@ std::string readIdentityStep(const ReadContext& context, CardFieldList* fields) 
                   readFields.size());
         log::note(log::Level::Steps, "identity-fields", "lengths", log::Lengths{readFields});
         if (fields != nullptr) appendIdentityEntries(*fields, readFields);
-        const std::string photoName = handOverPhoto(context.headFileName, identityNumber, record);
+        std::string photoName = handOverPhoto(context.headFileName, identityNumber, record);
         context.beep(successBeepLength(settings));
         pause(settings.RestTimeOK);
         raiseEventOutsideLock(context, readFields, photoName, context.eventSwitch());

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "hardware_vorn/connection/vendor_api.h"
 #include "host/ini_file.h"
 
 namespace tracing {
@@ -11,6 +12,7 @@ namespace {
 constexpr const char* kSection = "trace";
 constexpr const char* kLibraryKey = "library";
 constexpr char kSeparator = '\\';
+constexpr const char* kRealMark = ".real";
 
 // One pair of quotes around the setting is dropped, as Windows does.
 std::string unquoted(const std::string& value) {
@@ -34,11 +36,17 @@ bool isAbsolute(const std::string& path) {
 
 }  // namespace
 
+std::string defaultRealLibrary() {
+    const std::string maker = vorn::kVendorLibraryName;
+    const std::size_t extension = maker.rfind('.');
+    return maker.substr(0, extension) + kRealMark + maker.substr(extension);
+}
+
 std::string realLibraryPath(const std::string& folder, const std::string& settingsText) {
     const std::optional<std::string> value = host_ini::lookup(
         host_ini::parseIni(settingsText, host_ini::Utf8Mark::Skipped), kSection, kLibraryKey);
     const std::string setting = value ? unquoted(*value) : std::string();
-    const std::string library = withBackslashes(setting.empty() ? kDefaultRealLibrary : setting);
+    const std::string library = withBackslashes(setting.empty() ? defaultRealLibrary() : setting);
     // The folder is the system's and keeps its form. Its "/" made "\" on
     // POSIX would, after a character such as 通, read as a trail byte and stay.
     return isAbsolute(library) ? library : folder + kSeparator + library;

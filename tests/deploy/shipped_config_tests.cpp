@@ -1,11 +1,14 @@
-// The package's config.ini: every key the plug-in reads, at the plug-in's
-// own default, and no key that it does not read. The guide's tables of the
-// keys and of the messages: a row for each, as the plug-in has it; and the
-// messages and photo names that the guide quotes elsewhere; and the Chinese
-// troubleshooting page's sections against the English page's.
+// The package's config.ini and the demo's: every key the plug-in reads, at
+// the plug-in's own default, and no key that it does not read. The guide's
+// tables of the keys and of the messages: a row for each, as the plug-in
+// has it; and the messages, photo names, card numbers and counts that the
+// guide shows elsewhere; and the Chinese troubleshooting page's sections
+// against the English page's; and the maker's library's name, one fact in
+// every text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,22 +21,31 @@
 #include <vector>
 
 #include "hardware_vorn/connection/reader_settings.h"
+#include "hardware_vorn/connection/vendor_api.h"
 #include "hardware_vorn/messages.h"
 #include "hardware_vorn/reading/card_records.h"
 #include "host/ini_file.h"
 #include "platform/tooling.h"
+#include "sample_cards.h"
+#include "vendor/vrn_api.h"
 
 namespace {
 
-host_ini::IniDocument shippedConfig() {
-    std::optional<host_ini::IniDocument> document =
-        host_ini::readIniFile(VORN_SHIPPED_CONFIG, host_ini::Utf8Mark::OnLine1);
-    EXPECT_TRUE(document.has_value()) << VORN_SHIPPED_CONFIG;
-    return document.value_or(host_ini::IniDocument{});
-}
+// The package's config.ini, and the demo's, which scripts/demo.sh lays out.
+const char* const kShippedConfigs[] = {VORN_SHIPPED_CONFIG, VORN_DEMO_CONFIG};
 
-TEST(ShippedConfig, HoldsEveryKeyAtItsDefault) {
-    const host_ini::IniDocument config = shippedConfig();
+class ShippedConfig : public ::testing::TestWithParam<const char*> {
+  protected:
+    host_ini::IniDocument config() const {
+        std::optional<host_ini::IniDocument> document =
+            host_ini::readIniFile(GetParam(), host_ini::Utf8Mark::OnLine1);
+        EXPECT_TRUE(document.has_value()) << GetParam();
+        return document.value_or(host_ini::IniDocument{});
+    }
+};
+
+TEST_P(ShippedConfig, HoldsEveryKeyAtItsDefault) {
+    const host_ini::IniDocument config = this->config();
     for (const vorn::Setting& setting : vorn::kSettings) {
         const std::optional<std::string> value =
             host_ini::lookup(config, setting.section, setting.key);
@@ -43,12 +55,12 @@ TEST(ShippedConfig, HoldsEveryKeyAtItsDefault) {
     }
 }
 
-TEST(ShippedConfig, HoldsNoOtherKey) {
+TEST_P(ShippedConfig, HoldsNoOtherKey) {
     std::set<std::pair<std::string, std::string>> known;
     for (const vorn::Setting& setting : vorn::kSettings) {
         known.emplace(host_ini::foldName(setting.section), host_ini::foldName(setting.key));
     }
-    for (const host_ini::IniSection& section : shippedConfig().sections) {
+    for (const host_ini::IniSection& section : config().sections) {
         for (const host_ini::IniEntry& entry : section.entries) {
             EXPECT_EQ(
                 known.count({host_ini::foldName(section.name), host_ini::foldName(entry.key)}), 1u)
@@ -56,6 +68,12 @@ TEST(ShippedConfig, HoldsNoOtherKey) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ShippedConfig, ::testing::ValuesIn(kShippedConfigs),
+                         [](const auto& info) {
+                             return std::string(info.param == kShippedConfigs[0] ? "Package"
+                                                                                 : "Demo");
+                         });
 
 // The rows of the guide's table that starts with header, each split into
 // its cells, blanks and backquotes dropped.
@@ -179,37 +197,176 @@ TEST(Guide, EveryQuotedMessageIsThePluginsText) {
     EXPECT_GT(quoted, 0u);
 }
 
-// Wherever the guide or the README writes a photo's name, it starts as the
-// plug-in's names start.
-TEST(Guide, EveryPhotoNameIsInThePluginsForm) {
-    // The part of a name before the number, found from the plug-in itself.
+// The guide's pages and the READMEs (the project's and our readers'), each
+// as one text whose wrapped lines are joined with a blank, as a reader
+// reads them.
+std::vector<std::pair<std::string, std::string>> guideTexts() {
+    const std::filesystem::path project =
+        (std::filesystem::path(VORN_GUIDE_DIR) / "..").lexically_normal();
+    std::vector<std::filesystem::path> files = {project / "README.md"};
+    for (const auto& reader : std::filesystem::directory_iterator(project / "readers")) {
+        if (std::filesystem::exists(reader.path() / "README.md")) {
+            files.push_back(reader.path() / "README.md");
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(VORN_GUIDE_DIR)) {
+        if (entry.path().extension() == ".md") files.push_back(entry.path());
+    }
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const std::filesystem::path& file : files) {
+        std::ifstream in(file);
+        EXPECT_TRUE(in) << file;
+        std::string text;
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t first = line.find_first_not_of(' ');
+            if (!text.empty()) text += ' ';
+            if (first != std::string::npos) text += line.substr(first);
+        }
+        texts.emplace_back(file.lexically_relative(project).generic_string(), text);
+    }
+    return texts;
+}
+
+// The "before" cells of the behaviour changes' table name the original
+// contract's photo names, which this plug-in no longer gives.
+std::string withoutBeforeCells(const std::string& file, std::string text) {
+    if (file != "docs/behaviour-changes.md") return text;
+    const std::regex row(R"re(\| \d+ \|[^|]*(?:\\\|[^|]*)*\|([^|]*(?:\\\|[^|]*)*)\|)re");
+    std::string kept;
+    std::size_t from = 0;
+    for (std::sregex_iterator m(text.begin(), text.end(), row), end; m != end; ++m) {
+        kept += text.substr(from, static_cast<std::size_t>(m->position(1)) - from);
+        from = static_cast<std::size_t>(m->position(1) + m->length(1));
+    }
+    return kept + text.substr(from);
+}
+
+// Wherever the guide or the README writes a photo's name, whole or wrapped,
+// it is a name the plug-in gives: the folder, the prefix and the suffix
+// found from the plug-in itself, and a number part that is a placeholder
+// (<identity number>, …), a number as the plug-in writes it (made safe, or
+// empty), or the sample card's number masked as the log masks it.
+TEST(Guide, EveryPhotoNameIsOneThePluginGives) {
     const std::string sample = vorn::photoFileName("1");
     const std::string folder = "img\\";
     ASSERT_EQ(sample.rfind(folder, 0), 0u) << sample;
     const std::string prefix = sample.substr(folder.size(), sample.find('1') - folder.size());
     const std::string suffix = sample.substr(sample.find('1') + 1);
-    const std::regex name(R"re(img[\\/]+([A-Za-z_]*)(<[a-z ]+>|[0-9X]{6,})(\.[a-z]+))re");
+    const std::string masked =
+        vorn::loggedPhotoName(vorn::photoFileName(vorn_test::kIdentityNumber));
+    const std::string ellipsis = "\xE2\x80\xA6";
+    // Any name under img, and its part between the prefix and the suffix.
+    const std::regex anyName(R"re(img[\\/]+((?:<[a-z ]+>|[^\s`"'|()\\/<])*?\.[a-z]+)(?![a-z]))re");
+    const std::regex placeholder(R"re(<[a-z ]+>)re");
 
-    std::vector<std::filesystem::path> files = {std::filesystem::path(VORN_GUIDE_DIR) / ".." /
-                                                "README.md"};
-    for (const auto& entry : std::filesystem::directory_iterator(VORN_GUIDE_DIR)) {
-        if (entry.path().extension() == ".md") files.push_back(entry.path());
-    }
     std::size_t names = 0;
-    for (const std::filesystem::path& file : files) {
-        std::ifstream in(file);
-        EXPECT_TRUE(in) << file;
-        int lineNumber = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++lineNumber;
-            for (std::sregex_iterator m(line.begin(), line.end(), name), end; m != end; ++m) {
-                ++names;
-                EXPECT_EQ((*m)[1], prefix) << file.filename().string() << ":" << lineNumber;
-                EXPECT_EQ((*m)[3], suffix) << file.filename().string() << ":" << lineNumber;
-            }
+    for (const auto& [file, text] : guideTexts()) {
+        const std::string checked = withoutBeforeCells(file, text);
+        for (std::sregex_iterator m(checked.begin(), checked.end(), anyName), end; m != end; ++m) {
+            ++names;
+            const std::string name = (*m)[1];
+            const std::string whole = folder + name;
+            const bool framed = name.size() >= prefix.size() + suffix.size() &&
+                                name.rfind(prefix, 0) == 0 &&
+                                name.substr(name.size() - suffix.size()) == suffix;
+            EXPECT_TRUE(framed) << file << ": " << whole << " is not " << prefix << "…" << suffix;
+            if (!framed) continue;
+            const std::string number =
+                name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+            const bool given =
+                std::regex_match(number, placeholder) || number == ellipsis ||
+                (number.find('*') != std::string::npos ? whole == masked
+                                                       : vorn::photoFileName(number) == whole);
+            EXPECT_TRUE(given) << file << ": " << whole;
         }
     }
     EXPECT_GT(names, 0u);
+}
+
+// Wherever the guide shows a card number as an example (vorn-host's lines,
+// the field list, the fault matrix's cards), it is the plug-in's text for a
+// card the suites read: the sample EM and Mifare cards, or the EM card whose
+// number bytes are 00 12 D6 87 (an identity card's number, 18 characters,
+// is no card number). A change of the number's format leaves no example in
+// the old one.
+TEST(Guide, EveryCardNumberShownIsThePluginsTextForItsCard) {
+    vorn::CardLookupBuffer em{};
+    const std::uint8_t emBytes[] = {0x00, 0x00, 0x12, 0xD6, 0x87};
+    std::copy(std::begin(emBytes), std::end(emBytes), em.bytes);
+    const std::set<std::string> numbers = {vorn_test::kEmCardNumber, vorn_test::kMifareCardNumber,
+                                           vorn::emCardNumber(em)};
+    const std::regex shown(
+        R"re((?:card number: |card |EM card \(|Mifare card \(|zero-padded \(`|"number":")([0-9A-Fa-f]{6,12})(?![0-9A-Za-z]))re");
+    std::size_t examples = 0;
+    for (const auto& [file, text] : guideTexts()) {
+        for (std::sregex_iterator m(text.begin(), text.end(), shown), end; m != end; ++m) {
+            ++examples;
+            EXPECT_EQ(numbers.count((*m)[1]), 1u) << file << ": " << m->str();
+        }
+    }
+    EXPECT_GE(examples, 8u);
+}
+
+// Counts that the guide writes in words: wherever it counts the maker's
+// entries, the count is the entry list's.
+TEST(Guide, EveryCountOfTheEntriesIsTheEntryLists) {
+    const char* const words[] = {"zero",    "one",     "two",       "three",    "four",
+                                 "five",    "six",     "seven",     "eight",    "nine",
+                                 "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                 "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    ASSERT_LT(vendor::kEntryCount, std::size(words));
+    const std::regex counted(
+        R"re(\b(zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|seventeen|eighteen|nineteen) (?:plain )?(?:`VRN_\*` )?(entries|entry names|entry points|exports)\b)re",
+        std::regex::icase);
+    std::size_t counts = 0;
+    for (const auto& [file, text] : guideTexts()) {
+        for (std::sregex_iterator m(text.begin(), text.end(), counted), end; m != end; ++m) {
+            ++counts;
+            std::string word = (*m)[1];
+            std::transform(word.begin(), word.end(), word.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            EXPECT_EQ(word, words[vendor::kEntryCount]) << file << ": " << m->str();
+        }
+    }
+    EXPECT_GT(counts, 0u);
+}
+
+// The maker's library's name is one fact: the plug-in's message texts,
+// which keep their own wording, name that library, and vorn-host (its help,
+// doctor's labels and advice, their translations) and the tracing library
+// take the name from the plug-in instead of writing it.
+TEST(LibraryName, EveryTextNamesTheOneLibrary) {
+    const std::string name = vorn::kVendorLibraryName;
+    std::size_t naming = 0;
+    for (int i = 0; i <= static_cast<int>(vorn::MessageId::UnknownError); ++i) {
+        const std::string text =
+            platform::cp936ToUtf8(vorn::messageText(static_cast<vorn::MessageId>(i)));
+        if (text.find(".dll") == std::string::npos) continue;
+        ++naming;
+        EXPECT_NE(text.find(name), std::string::npos) << text;
+    }
+    EXPECT_GT(naming, 0u);
+
+    const std::string stem = name.substr(0, name.rfind('.'));
+    const std::filesystem::path project =
+        (std::filesystem::path(VORN_GUIDE_DIR) / "..").lexically_normal();
+    const std::set<std::string> sources = {".cpp", ".h", ".po"};
+    for (const char* folder : {"tools/vorn_host", "readers/tracing"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(project / folder)) {
+            if (sources.count(entry.path().extension().string()) == 0) continue;
+            std::ifstream in(entry.path());
+            int lineNumber = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++lineNumber;
+                // What comments say is for the reader of the code.
+                const bool poComment = entry.path().extension() == ".po" && line.rfind('#', 0) == 0;
+                const std::string code = poComment ? "" : line.substr(0, line.find("//"));
+                EXPECT_EQ(code.find(stem), std::string::npos)
+                    << entry.path().lexically_relative(project).generic_string() << ":"
+                    << lineNumber << ": " << line;
+            }
+        }
+    }
 }
 
 // The Chinese troubleshooting page is a translation changed together with

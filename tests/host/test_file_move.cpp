@@ -111,6 +111,11 @@ constexpr const char* kMountedMarker = "mounted";
 constexpr std::size_t kOldPhotoSize = 8 * 1024;
 constexpr std::size_t kNewPhotoSize = 64 * 1024;
 constexpr std::size_t kFillChunk = 4 * 1024;
+// The vendor file's permission bits: none that a new file gets by default
+// on POSIX.
+constexpr fs::perms kPhotoPermissions = fs::perms::owner_read | fs::perms::owner_write |
+                                        fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read;
 
 // A folder on a small file system of its own (tests/host/CMakeLists.txt
 // mounts one for these cases when the suite runs as root and leaves the
@@ -186,6 +191,10 @@ TEST_P(CrossVolumeMove, NeverTouchesTheOlderPhotoUntilTheCopyIsWhole) {
     const std::string newPhoto = "BM" + std::string(kNewPhotoSize, 'n');
     const std::string oldPhoto = "BM" + std::string(kOldPhotoSize, 'o');
     const std::string source = dir.write("zp.bmp", newPhoto);
+    fs::permissions(source, kPhotoPermissions);
+    // As the system keeps them: all of them on POSIX, on Windows the one
+    // read-only attribute, which these bits leave off.
+    const fs::perms vendorPermissions = fs::status(source).permissions() & fs::perms::mask;
     const fs::path target = *volume_ / "P1.bmp";
     if (c.oldPhoto) std::ofstream(target, std::ios::binary) << oldPhoto;
     if (c.full) fillUp(*volume_ / "filler");
@@ -206,6 +215,10 @@ TEST_P(CrossVolumeMove, NeverTouchesTheOlderPhotoUntilTheCopyIsWhole) {
     EXPECT_EQ(photoAtTarget(), moved        ? "the new photo"
                                : c.oldPhoto ? "the older photo"
                                             : "nothing");
+    // The moved photo keeps the vendor file's permissions.
+    if (moved && fs::exists(target)) {
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, vendorPermissions);
+    }
     // No temporary file is left, whatever happened.
     std::vector<std::string> expected = before;
     if (moved && !c.oldPhoto) expected.push_back(target.filename().string());

@@ -222,6 +222,11 @@ TEST(PhotoName, IsLoggedWithTheNumberMasked) {
          "1101051949123100\xC8\xFD",
          photoNameWith("\xD5\xC5"
                        "11010**********0\xC8\xFD")},
+        // Inside the masked middle too: "\xD5\xC5" and "\x95\x5C" are one "*" each.
+        {"110105\xD5\xC5"
+         "194912310\x95\x5C"
+         "2X",
+         photoNameWith("110105***********2X")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(loggedPhotoName(photoFileName(c.first)), c.second) << c.first;

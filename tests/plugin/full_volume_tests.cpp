@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device_workspace.h"
 #include "hardware_vorn/diagnostics/plugin_log.h"
@@ -79,6 +80,86 @@ class FullVolumeLogTest : public ::testing::Test {
     std::unique_ptr<DeviceWorkspace> workspace_;
     std::unique_ptr<LoadedPlugin> plugin_;
 };
+
+// What a run left in the log: its lines but those that tell of a loss,
+// and the lines those say were lost.
+struct Tally {
+    std::size_t written = 0;
+    std::size_t lossesTold = 0;
+    unsigned long linesLost = 0;
+};
+
+Tally tally(const fs::path& file) {
+    Tally t;
+    for (const LogLine& line : logLines(file)) {
+        if (line.kind != "log-lines-lost") {
+            ++t.written;
+            continue;
+        }
+        ++t.lossesTold;
+        const std::string count = " count=";
+        EXPECT_EQ(line.pairs.rfind(count, 0), 0u) << line.pairs;
+        t.linesLost += std::stoul(line.pairs.substr(count.size()));
+    }
+    return t;
+}
+
+// A run of the reader while the volume fills up and has room again; the
+// volume is full from fill on until room.
+struct FullRun {
+    const char* name;
+    std::vector<const char*> steps;  // "start", "poll", "stop", "fill", "room"
+};
+
+void PrintTo(const FullRun& run, std::ostream* out) { *out << run.name; }
+
+const FullRun kFullRuns[] = {
+    {"LostWhileStarted", {"start", "fill", "poll", "poll", "poll", "room", "poll", "stop"}},
+    // The stop's lines are lost too: the next start tells of them.
+    {"LostUntilTheStop",
+     {"start", "fill", "poll", "poll", "stop", "room", "start", "poll", "stop"}},
+};
+
+class FullRunTest : public FullVolumeLogTest, public ::testing::WithParamInterface<FullRun> {
+  protected:
+    // The run, with the volume filled where the run says or never.
+    Tally run(bool fill) {
+        const fs::path filler = *volume_ / "filler";
+        const fs::path log = workspace_->deviceDirectory() / vorn::log::kFileName;
+        fs::remove(log);
+        for (const std::string step : GetParam().steps) {
+            if (step == "start") {
+                EXPECT_TRUE(plugin_->device().initialize());
+            }
+            if (step == "stop") plugin_->device().terminate();
+            // Enough reads that their lines outgrow what the file's last
+            // block of the volume still holds.
+            if (step == "poll") {
+                for (int i = 0; i < kPollsWhileFull; ++i) EXPECT_EQ(poll(), 0);
+            }
+            if (step == "fill" && fill) fillUp(filler);
+            if (step == "room") fs::remove(filler);
+        }
+        return tally(log);
+    }
+};
+
+// Every line left out is counted once there is room, whichever start the
+// room comes in: the lines written and the lines told lost are the lines of
+// the same run on a volume with room.
+TEST_P(FullRunTest, TellsOfEveryLineLeftOut) {
+    // The settings read once per load are read by this run, not the next.
+    run(false);
+    const Tally withRoom = run(false);
+    ASSERT_EQ(withRoom.lossesTold, 0u);
+    const Tally full = run(true);
+    EXPECT_GE(full.lossesTold, 1u);
+    EXPECT_GT(full.linesLost, 0u);
+    EXPECT_EQ(full.written + full.linesLost, withRoom.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FullRunTest, ::testing::ValuesIn(kFullRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FullVolumeLogTest, LeavesOutWholeLinesAndSaysHowManyOnceThereIsRoom) {
     ASSERT_TRUE(plugin_->device().initialize());

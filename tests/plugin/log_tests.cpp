@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,6 +43,31 @@ const std::map<std::string, int> kKindLevels = {
     {"identity-fields", 3},    {"vendor-beep", 3},     {"beep-silent", 3},
     {"vendor-reset", 3},       {"log-lines-lost", 1},  {"log-copied-aside", 1},
     {"log-emptied", 1},
+};
+
+// While it lives, every file move whose target ends in targetName is
+// refused, in every module of the process.
+class RefusedMoves {
+  public:
+    explicit RefusedMoves(std::string targetName) {
+        platform::setFileRefusal(
+            [this, targetName](platform::FileCall call, const std::string& target) {
+                const bool refuse = call == platform::FileCall::Move &&
+                                    target.size() >= targetName.size() &&
+                                    target.compare(target.size() - targetName.size(),
+                                                   targetName.size(), targetName) == 0;
+                count_ += refuse;
+                return refuse;
+            });
+    }
+    ~RefusedMoves() { platform::setFileRefusal(nullptr); }
+    RefusedMoves(const RefusedMoves&) = delete;
+    RefusedMoves& operator=(const RefusedMoves&) = delete;
+
+    int count() const { return count_; }
+
+  private:
+    std::atomic<int> count_{0};
 };
 
 std::string logConfig(int level, const std::string& rest = "") {
@@ -455,6 +481,28 @@ TEST_F(LogTest, AFullFileHeldOpenByAnotherProgramKeepsItsLinesAsThePreviousOne) 
     EXPECT_LE(fs::file_size(logFile()), vorn::log::kFileCap);
 }
 
+// The full file cannot be renamed: the move is refused, as Windows refuses
+// it while another program holds the file open without sharing its
+// deletion. Its lines are copied aside in place of the older previous file,
+// so the two files stay within twice the cap, and the new file first says
+// why its older lines are there.
+TEST_F(LogTest, AFullFileThatCannotBeRenamedIsCopiedAsideInPlaceOfTheOlderPreviousOne) {
+    const std::string full = std::string(vorn::log::kFileCap - 30, 'x') + "\r\n";
+    writeFile(logFile(), full);
+    writeFile(previousFile(), std::string(vorn::log::kFileCap - 30, 'o') + "\r\n");
+    workspace.writeConfig(logConfig(1));
+    const RefusedMoves refused(vorn::log::kPreviousFileName);
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+
+    EXPECT_GE(refused.count(), 1);
+    EXPECT_EQ(readFile(previousFile()), full);
+    std::vector<std::string> kinds;
+    for (const LogLine& line : logLines(logFile())) kinds.push_back(line.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"log-copied-aside", "log-started", "log-stopped"}));
+    EXPECT_LE(fs::file_size(logFile()) + fs::file_size(previousFile()), 2 * vorn::log::kFileCap);
+}
+
 // A link under either name of the log points out of the device folder: the
 // file it names is never written. The log then goes without a file, or,
 // at the previous name, the link is replaced.
@@ -492,6 +540,73 @@ INSTANTIATE_TEST_SUITE_P(Names, LinkedLogTest,
                                                     : "PreviousLog");
                          });
 
+// --- why a photo was not moved ---------------------------------------------------
+
+struct PhotoNotMoved {
+    const char* name;
+    std::function<std::string(LogTest&)> scenario;  // after the identity card
+    std::string pairs;
+};
+
+void PrintTo(const PhotoNotMoved& p, std::ostream* os) { *os << p.name; }
+
+const std::string kMaskedPhoto = " name=\"" + photoNameWith("110105**********2X") + "\"";
+
+fs::path fileInDeviceFolder(LogTest& t, const char* name, const std::string& bytes) {
+    const fs::path file = t.workspace.deviceDirectory() / name;
+    writeFile(file, bytes);
+    return file;
+}
+
+std::string photoPathLine(const fs::path& path) { return "photo_path = " + path.string() + "\n"; }
+
+const PhotoNotMoved kPhotosNotMoved[] = {
+    {"NoSource", [](LogTest&) { return std::string("photo_path =\n"); },
+     kMaskedPhoto + " reason=\"no source\""},
+    {"NoSuchFile", [](LogTest&) { return std::string("photo = missing\n"); },
+     kMaskedPhoto + " reason=\"no such file\""},
+    {"NotABitmap",
+     [](LogTest& t) { return photoPathLine(fileInDeviceFolder(t, "photo.txt", "not a photo")); },
+     kMaskedPhoto + " reason=\"not a bitmap\""},
+    {"ALink",
+     [](LogTest& t) {
+         const fs::path bitmap = fileInDeviceFolder(t, "photo.bmp", "BM a bitmap");
+         const fs::path link = t.workspace.deviceDirectory() / "link.bmp";
+         std::error_code noLinks;
+         fs::create_symlink(bitmap, link, noLinks);
+         return noLinks || !fs::is_symlink(link) ? std::string() : photoPathLine(link);
+     },
+     kMaskedPhoto + " reason=\"a link\""},
+    {"MoveRefused",
+     [](LogTest& t) {
+         fs::remove_all(t.workspace.imgDirectory());
+         return std::string();
+     },
+     kMaskedPhoto + " reason=\"move refused\" result=-1"},
+};
+
+class PhotoNotMovedTest : public LogTest, public ::testing::WithParamInterface<PhotoNotMoved> {};
+
+TEST_P(PhotoNotMovedTest, TellsWhy) {
+    const PhotoNotMoved& photo = GetParam();
+    const std::string scenario = photo.scenario(*this);
+    if (std::string(photo.name) == "ALink" && scenario.empty()) {
+        GTEST_SKIP() << "no symbolic links here";
+    }
+    start(logConfig(1), std::string(kIdentityScenario) + scenario);
+    EXPECT_TRUE(readCard(kId));
+    device().terminate();
+
+    std::vector<std::string> notMoved;
+    for (const LogLine& line : logLines(logFile())) {
+        if (line.kind == "photo-not-moved") notMoved.push_back(line.pairs);
+    }
+    EXPECT_EQ(notMoved, std::vector<std::string>{photo.pairs});
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, PhotoNotMovedTest, ::testing::ValuesIn(kPhotosNotMoved),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- a log that cannot be written ------------------------------------------------
 
 class UnwritableLogTest;
@@ -499,6 +614,7 @@ class UnwritableLogTest;
 struct Unwritable {
     std::string name;
     std::function<void(UnwritableLogTest&)> make;
+    bool byPermissions = false;  // which root, and some systems, do not keep
 };
 
 void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
@@ -511,6 +627,7 @@ class UnwritableLogTest : public LogTest, public ::testing::WithParamInterface<U
 
   protected:
     ~UnwritableLogTest() override {
+        platform::setFileRefusal(nullptr);
         nonRegularFile.reset();
         std::error_code ignored;
         fs::permissions(workspace.deviceDirectory(), fs::perms::owner_all, fs::perm_options::add,
@@ -528,6 +645,17 @@ std::vector<Unwritable> unwritableLogs() {
                  t.workspace.deviceDirectory(),
                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                  fs::perm_options::remove);
+         },
+         true},
+        // No file can be made in the folder, as on a read-only volume, also
+        // for root: refused by the file hook.
+        {"DeviceFolderRefusesNewFiles",
+         [](UnwritableLogTest& t) {
+             platform::setFileRefusal(
+                 [folder = t.workspace.folder()](platform::FileCall call, const std::string& path) {
+                     return call == platform::FileCall::OpenForAppend &&
+                            fs::path(path).parent_path().filename() == folder;
+                 });
          }},
     };
     for (NonRegularFileKind kind : nonRegularFileKinds()) {
@@ -544,11 +672,10 @@ TEST_P(UnwritableLogTest, LeavesTheReaderWorkingAndSaysNothing) {
     workspace.writeScenario("port = 1001\nem_card = 7\n" + std::string(kIdentityScenario));
     GetParam().make(*this);
     const fs::path probe = workspace.deviceDirectory() / "probe";
-    writeFile(probe, "x");
-    if (fs::exists(probe)) {
-        fs::remove(probe);
-        // Only a free log name leaves the case resting on the folder.
-        if (!fs::exists(fs::symlink_status(logFile()))) {
+    if (GetParam().byPermissions) {
+        writeFile(probe, "x");
+        if (fs::exists(probe)) {
+            fs::remove(probe);
             GTEST_SKIP() << "this user writes to read-only folders";
         }
     }

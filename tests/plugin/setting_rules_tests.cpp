@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -72,7 +73,34 @@ const std::map<SettingId, std::function<std::int32_t(std::int32_t)>> kReaderTake
      [](std::int32_t v) { return static_cast<std::int32_t>(vorn::log::levelFromSetting(v)); }},
 };
 
-// A value that no rule applies to is taken as written.
+// Where the reader starts or stops taking each ruled setting as written:
+// every rule is tried on both sides of each.
+const std::map<SettingId, std::vector<std::int32_t>> kEdges = {
+    {vorn::kComPort, {0, vorn::kLastComPort}},
+    {vorn::kBeepTime, {0, 255}},
+    {vorn::kHaveEM, {0, 1}},
+    {vorn::kHaveMefire, {0, 1}},
+    {vorn::kHave2ID, {0, 1}},
+    {vorn::kAwaysTime, {0}},
+    {vorn::kRestTime, {0}},
+    {vorn::kRestTimeOK, {0}},
+    {vorn::kFixedPort, {vorn::kUnusableFixedPort}},
+    {vorn::kLogLevel, {0, static_cast<std::int32_t>(vorn::log::Level::Steps)}},
+};
+
+std::vector<std::int32_t> valuesTried(SettingId id) {
+    std::vector<std::int32_t> values(std::begin(kValues), std::end(kValues));
+    for (const std::int32_t edge : kEdges.at(id)) {
+        if (edge > INT_MIN) values.push_back(edge - 1);
+        values.push_back(edge);
+        if (edge < INT_MAX) values.push_back(edge + 1);
+    }
+    return values;
+}
+
+// A value that no rule applies to is taken as written; a rule applies only
+// to a value the reader takes otherwise, so a value taken as written is
+// never warned of.
 TEST(SettingRulesTest, EachRuleSaysWhatTheReaderTakesAValueAsAndPassesOnlyWhatItTakesAsWritten) {
     for (std::size_t i = 0; i < vorn::kSettingRuleCount; ++i) {
         const vorn::SettingRule& rule = vorn::kSettingRules[i];
@@ -80,9 +108,13 @@ TEST(SettingRulesTest, EachRuleSaysWhatTheReaderTakesAValueAsAndPassesOnlyWhatIt
         const auto reader = kReaderTakes.find(rule.id);
         ASSERT_NE(reader, kReaderTakes.end())
             << key << " has a rule but nothing to compare it with";
-        for (const std::int32_t value : kValues) {
+        ASSERT_EQ(kEdges.count(rule.id), 1u) << key << " has a rule but no edges to try";
+        for (const std::int32_t value : valuesTried(rule.id)) {
             const std::int32_t expected = rule.applies(value) ? rule.takenAs(value) : value;
             EXPECT_EQ(reader->second(value), expected) << key << "=" << value;
+            if (rule.applies(value)) {
+                EXPECT_NE(rule.takenAs(value), value) << key << "=" << value << " is warned of";
+            }
         }
     }
 }

@@ -408,6 +408,79 @@ TEST_F(ThreadTest, ListenerGetsItsOwnReadsPhotoNameWhateverAnotherThreadReadMean
     EXPECT_EQ(reader2nd().getHeadFileName(), "");
 }
 
+// A listener of a thread's own read reads again on that thread. From then
+// on, inside the event, the thread sees the name as that nested read left
+// it, even after another thread has read a card of its own; so does the
+// listener of the nested identity read's own event, and the outer listener
+// after a read inside that one.
+constexpr const char* kOtherThreadsNumber = "110105200001011234";
+constexpr const char* kNestedNumber = "440300199912319876";
+
+std::string identityCardNumbered(const std::string& number) {
+    return std::string(kIdentityScenario) + "id.number = " + number + "\n";
+}
+
+struct CardRead {
+    HW_CARD_TYPE type;
+    std::string cards;  // on the reader for this read
+};
+
+const CardRead kEmCardFound{HW_CARD_EM, kEmCardScenario};
+const CardRead kIdentityReadFailed{HW_CARD_ID_2ND, ""};
+const CardRead kAnotherIdentityCard{HW_CARD_ID_2ND, identityCardNumbered(kNestedNumber)};
+
+struct NestedRead {
+    const char* name;
+    // The read that the listener at each depth makes, outermost first.
+    std::vector<CardRead> reads;
+    // Asked at the end of each listener, innermost first.
+    std::vector<std::string> namesSeen;
+};
+
+const NestedRead kNestedReads[] = {
+    {"EmCardFound", {kEmCardFound}, {""}},
+    {"IdentityReadFailed", {kIdentityReadFailed}, {""}},
+    {"AnotherIdentityCard",
+     {kAnotherIdentityCard},
+     {photoNameWith(kNestedNumber), photoNameWith(kNestedNumber)}},
+    {"EmCardInsideTheNestedEvent", {kAnotherIdentityCard, kEmCardFound}, {"", ""}},
+};
+
+void PrintTo(const NestedRead& read, std::ostream* out) { *out << read.name; }
+
+class NestedReadTest : public ThreadTest, public ::testing::WithParamInterface<NestedRead> {};
+
+TEST_P(NestedReadTest, ListenerSeesTheNameItsOwnNestedReadLeft) {
+    const NestedRead& nested = GetParam();
+    const std::thread::id thread = std::this_thread::get_id();
+    WindowThread other;
+    const auto otherThreadReads = [&] {
+        workspace.writeScenario(identityCardNumbered(kOtherThreadsNumber));
+        EXPECT_TRUE(calls().readIdentityCard());
+    };
+    std::size_t depth = 0;
+    std::vector<std::string> namesSeen;
+    const int listener = CEventManager::Instance()->subscribe([&](int event, std::intptr_t, void*) {
+        if (event != 1002 || std::this_thread::get_id() != thread) return;
+        if (depth < nested.reads.size()) {
+            const CardRead& read = nested.reads[depth];
+            ++depth;
+            workspace.writeScenario(read.cards);
+            std::vector<std::string> fields;
+            reader2nd().readCard(fields, read.type, false, 0);
+        }
+        EXPECT_TRUE(other.runAndWait(otherThreadReads)) << "the other thread's read waited";
+        namesSeen.push_back(reader2nd().getHeadFileName());
+    });
+    EXPECT_TRUE(calls().readIdentityCard());
+    CEventManager::Instance()->unsubscribe(listener);
+    EXPECT_EQ(namesSeen, nested.namesSeen);
+    EXPECT_EQ(reader2nd().getHeadFileName(), photoNameWith(kOtherThreadsNumber));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, NestedReadTest, ::testing::ValuesIn(kNestedReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A device folder whose name carries control bytes, where the system allows
 // one: the log must write them escaped.
 std::string folderWithControlBytes() {

@@ -321,7 +321,10 @@ struct SiteCase {
 
 void PrintTo(const SiteCase& c, std::ostream* os) { *os << c.name; }
 
-class BrokenSiteTest : public DoctorTest, public ::testing::WithParamInterface<SiteCase> {};
+class BrokenSiteTest : public DoctorTest, public ::testing::WithParamInterface<SiteCase> {
+  protected:
+    ~BrokenSiteTest() override { platform::setFileRefusal(nullptr); }
+};
 
 struct Places {
     std::string root = shownInHost();
@@ -702,6 +705,22 @@ const SiteCase kBrokenSites[] = {
      0,
      {{"log", "WARN", "vorn.log is a folder, not a file: no log is written",
        "remove or rename it"}}},
+    // No file can be made in the device folder, as on a read-only volume:
+    // refused by the file hook, which holds for root too.
+    {"DeviceFolderNotWritable",
+     [](DeviceWorkspace& site) {
+         site.writeConfig("[log]\nlevel=2\n");
+         platform::setFileRefusal(
+             [folder = site.folder()](platform::FileCall call, const std::string& path) {
+                 return call == platform::FileCall::OpenForAppend &&
+                        std::filesystem::path(path).parent_path().filename() == folder;
+             });
+     },
+     kExitOk,
+     0,
+     {{"log", "WARN", "level 2 (decisions), but <device> is not writable: no log is written",
+       "let the host's user write to the device folder"},
+      {"img folder", "OK", "writable", ""}}},
     // Folders
     {"ImgIsAFile",
      [](DeviceWorkspace& site) {

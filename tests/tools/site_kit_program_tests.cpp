@@ -1,15 +1,19 @@
 // The site kit through vorn-host: read --page and watch --page, doctor --fix
 // and --write, and bundle, on the simulated reader's sites.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "host/hardware.h"
 #include "host_program_fixture.h"
 #include "platform/tooling.h"
 #include "sample_cards.h"
+#include "tools/vorn_host/host/vendor_scan.h"
 
 namespace vorn_test {
 namespace {
@@ -174,6 +178,51 @@ TEST_F(ConfigFixTest, WithNoReaderAnsweringItGoesByThePortScan) {
         // The copy in place, the doctor finds the reader.
         workspace.writeConfig(contentOf(device("config.suggested.ini")));
         runJson({"doctor"}, kExitOk);
+    }
+}
+
+// An interrupt while the ports are scanned at the first baud: the scan
+// stops there, and the fix names that baud alone, not the bauds it never
+// tried. The interrupt comes from another thread once the scan's first
+// calls are in the reader's trace; each call stays long in the reader, so
+// the scan is still at its first baud then.
+TEST_F(ConfigFixTest, AnInterruptedScanNamesOnlyTheBaudItTried) {
+    constexpr std::size_t kInitialisationCalls = 2;
+    constexpr std::size_t kScanCallsBeforeTheInterrupt = 3;
+    constexpr std::size_t kPortsOfABaud = 32;  // 16 USB and 16 COM ports
+    // Answering nowhere, the reader is looked for at every baud; a fixed
+    // port keeps the doctor's initialisation to two calls.
+    workspace.writeScenario("port = 0\ncall_ms = 50\n");
+    workspace.writeConfig("[Config]\nComPort=3\nComBaud=115200\n[port]\nfix=1005\n");
+    const auto initCalls = [this] {
+        std::vector<std::string> calls;
+        for (const std::string& line : workspace.trace()) {
+            if (line.rfind("VRN_Init(", 0) == 0) calls.push_back(line);
+        }
+        return calls;
+    };
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        while (!done && initCalls().size() < kInitialisationCalls + kScanCallsBeforeTheInterrupt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!done) std::raise(SIGINT);
+    });
+    last = run({"--json", "doctor", "--fix"});
+    done = true;
+    interrupter.join();
+
+    const std::string said = last.out;
+    EXPECT_TRUE(contains(said, "115200 baud")) << said;
+    for (const std::int32_t baud : vorn_host::kReaderBauds) {
+        if (baud == 115200) continue;
+        EXPECT_FALSE(contains(said, std::to_string(baud) + " baud")) << said;
+    }
+    // Stopped at the port it was at, not at the end of the baud's ports.
+    const std::vector<std::string> calls = initCalls();
+    EXPECT_LT(calls.size(), kInitialisationCalls + kPortsOfABaud);
+    for (const std::string& call : calls) {
+        EXPECT_NE(call.find(",115200)"), std::string::npos) << call;
     }
 }
 

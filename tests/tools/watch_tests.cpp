@@ -219,6 +219,19 @@ INSTANTIATE_TEST_SUITE_P(
             {kListed, kListed, kGone, kGone, kListed, kListed},
             {kLook, PresenceStep::Lost, PresenceStep::StillLost, PresenceStep::Back, kLook},
             6},
+        // The edges of the COM ports, and the numbers just outside them.
+        PresenceCase{"FirstComPortGoneAndBack",
+                     1,
+                     {kListed, kGone, kListed},
+                     {PresenceStep::Lost, PresenceStep::Back},
+                     3},
+        PresenceCase{"LastComPortGoneAndBack",
+                     16,
+                     {kListed, kGone, kListed},
+                     {PresenceStep::Lost, PresenceStep::Back},
+                     3},
+        PresenceCase{"PortZeroIsNeverAsked", 0, {}, {kLook, kLook}, 0},
+        PresenceCase{"PortSeventeenIsNeverAsked", 17, {}, {kLook, kLook}, 0},
         // As today: nothing tells, so nothing is said.
         PresenceCase{"SystemCannotTell", 3, {kCannotTell}, {kLook, kLook, kLook}, 1},
         // The reader answers on a port its driver never listed: the list
@@ -238,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ListCase {
     const char* name;
     bool system;
+    int port;  // the test's own list: the reader's port; the system's picks one
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
@@ -252,6 +266,7 @@ class ReaderLostTest : public WatchTest, public ::testing::WithParamInterface<Li
             if (!system_->available() || system_->port() == 0) return false;
             port_ = system_->port();
         } else {
+            port_ = GetParam().port;
             serialPortListed = [this](int n) { return std::optional<bool>(listed_.count(n) > 0); };
         }
         workspace.writeConfig("[Config]\nComPort=" + std::to_string(port_) +
@@ -326,8 +341,10 @@ TEST_P(ReaderLostTest, LostAndBackInOrderWithNothingAskedOfTheLostReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ReaderLostTest,
-                         ::testing::Values(ListCase{"KeptByTheTest", false},
-                                           ListCase{"TheSystems", true}),
+                         ::testing::Values(ListCase{"KeptByTheTest", false, 3},
+                                           ListCase{"KeptByTheTestOnCom1", false, 1},
+                                           ListCase{"KeptByTheTestOnCom16", false, 16},
+                                           ListCase{"TheSystems", true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // For people: a line each, in the watch's style, and the page says so while

@@ -76,13 +76,14 @@ std::optional<std::uint64_t> fileSize(const std::string& path) {
 }
 
 bool folderIsWritable(const std::string& folder) {
+    // Opened as the plug-in opens its log, so the answer is the plug-in's.
     const std::string probe = platform::joinPath(folder, kWriteProbe);
-    {
-        std::ofstream file(probe, std::ios::binary);
-        if (!file || !(file << "x")) return false;
-    }
+    const platform::FileHandle file = platform::openForAppend(probe, true);
+    if (file == platform::kNoFile) return false;
+    const bool written = platform::appendToFile(file, "x");
+    platform::closeFile(file);
     std::remove(probe.c_str());
-    return true;
+    return written;
 }
 
 }  // namespace vorn_host

@@ -30,7 +30,8 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // Its first bytes, enough for its module header; empty when unreadable.
 std::string fileHeader(const std::string& path);
 std::optional<std::uint64_t> fileSize(const std::string& path);
-// Tried by writing a file there and removing it again.
+// Tried by writing a file there, opened as the plug-in opens its log, and
+// removing it again.
 bool folderIsWritable(const std::string& folder);
 
 }  // namespace vorn_host
