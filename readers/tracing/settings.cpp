@@ -44,4 +44,10 @@ std::string realLibraryPath(const std::string& folder, const std::string& settin
     return isAbsolute(library) ? library : folder + kSeparator + library;
 }
 
+bool keepsPersonalData(const std::string& settingsText) {
+    const std::optional<std::string> value = host_ini::lookup(
+        host_ini::parseIni(settingsText, host_ini::Utf8Mark::Skipped), kSection, kPersonalKey);
+    return value && unquoted(*value) == kKeepPersonal;
+}
+
 }  // namespace tracing
