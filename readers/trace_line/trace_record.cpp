@@ -257,8 +257,9 @@ std::string divergenceNote(const Divergence& d) {
 }
 
 std::string refusalNote(const TraceDamage& damage) {
-    return std::string(1, kNoteMark) + "replay refused: line " + std::to_string(damage.line) +
-           ": " + damage.problem;
+    const std::string where =
+        damage.line > 0 ? "line " + std::to_string(damage.line) + ": " : std::string();
+    return std::string(1, kNoteMark) + "replay refused: " + where + damage.problem;
 }
 
 }  // namespace simulated

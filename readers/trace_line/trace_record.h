@@ -43,7 +43,7 @@ struct RecordedCall {
 };
 
 struct TraceDamage {
-    int line = 0;
+    int line = 0;         // 0: the file as a whole
     std::string problem;  // English, e.g. "the line is cut short"
 };
 
