@@ -1,5 +1,6 @@
 #include "readers/tracing/settings.h"
 
+#include <cctype>
 #include <optional>
 
 #include "host/ini_file.h"
@@ -47,7 +48,10 @@ std::string realLibraryPath(const std::string& folder, const std::string& settin
 bool keepsPersonalData(const std::string& settingsText) {
     const std::optional<std::string> value = host_ini::lookup(
         host_ini::parseIni(settingsText, host_ini::Utf8Mark::Skipped), kSection, kPersonalKey);
-    return value && unquoted(*value) == kKeepPersonal;
+    if (!value) return false;
+    std::string setting = unquoted(*value);
+    for (char& c : setting) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return setting == kKeepPersonal;
 }
 
 }  // namespace tracing
