@@ -3,7 +3,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
+#include "readers/trace_line/trace_line.h"
+#include "readers/trace_line/trace_record.h"
 #include "vendor/id_card_record.h"
 #include "vendor/vrn_api.h"
 
@@ -159,6 +163,68 @@ void Placeholders::hideIdentityBlock(std::uint8_t* block) {
         std::memset(start, 0, field.width);
         std::memcpy(start, placeholder.data(), placeholder.size());
     }
+}
+
+namespace {
+
+// The bytes of a buffer line's hex, when it is exactly size bytes.
+bool bytesOf(const std::string& hex, std::size_t size, std::vector<std::uint8_t>& bytes) {
+    if (hex.size() != size * 2) return false;
+    bytes.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int value = 0;
+        for (char c : {hex[i], hex[i + 1]}) {
+            const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                              : c >= 'a' && c <= 'f'                      ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F'                      ? c - 'A' + 10
+                                                                          : -1;
+            if (digit < 0) return false;
+            value = value * 16 + digit;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return true;
+}
+
+// The line hidden; nullopt when it is a buffer line that cannot be read.
+std::optional<std::string> hiddenLine(const std::string& line, Placeholders& placeholders) {
+    const std::string indent = simulated::kFollowOnIndent;
+    const std::string lookup = indent + simulated::kLookupKey + " ";
+    const std::string block = indent + simulated::kBlockKey + " ";
+    const bool isLookup = line.rfind(lookup, 0) == 0;
+    if (!isLookup && line.rfind(block, 0) != 0) return line;
+    const std::string hex = line.substr(isLookup ? lookup.size() : block.size());
+    if (hex == simulated::kNullBuffer) return line;
+    std::vector<std::uint8_t> bytes;
+    const std::size_t size =
+        isLookup ? static_cast<std::size_t>(vendor::kLookupBufferSize) : vendor::kIdCardRecordSize;
+    if (!bytesOf(hex, size, bytes)) return std::nullopt;
+    if (isLookup) {
+        placeholders.hideLookup(bytes.data());
+        return simulated::lookupLine(bytes.data()).substr(0, lookup.size() + size * 2);
+    }
+    placeholders.hideIdentityBlock(bytes.data());
+    return simulated::blockLine(bytes.data()).substr(0, block.size() + size * 2);
+}
+
+}  // namespace
+
+std::string privateTrace(const std::string& traceText, Placeholders& placeholders) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < traceText.size()) {
+        std::size_t end = traceText.find('\n', start);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = traceText.size();
+        std::string line = traceText.substr(start, end - start);
+        start = end + 1;
+        const bool carriageReturn = !line.empty() && line.back() == '\r';
+        if (carriageReturn) line.pop_back();
+        const std::optional<std::string> hidden = hiddenLine(line, placeholders);
+        if (!hidden) continue;
+        out += *hidden + (carriageReturn ? "\r" : "") + (ended ? "\n" : "");
+    }
+    return out;
 }
 
 char identityCheckCharacter(const std::string& first17) {

@@ -41,6 +41,12 @@ class Placeholders {
     std::mt19937_64 random_;
 };
 
+// A whole trace in its private form: every lookup and block line hidden as
+// the tracing library hides them, every other line as it is. A buffer line
+// that cannot be read is left out, as it might hold anything. A trace
+// recorded with personal = keep so becomes one a site may send.
+std::string privateTrace(const std::string& traceText, Placeholders& placeholders);
+
 // The check character of an 18-character identity number, from its first
 // 17 digits.
 char identityCheckCharacter(const std::string& first17);
