@@ -2,6 +2,7 @@
 // of a reader, then run again at the desk on the simulated reader playing
 // that trace.
 #include <filesystem>
+#include <sstream>
 
 #include "host_program_fixture.h"
 #include "platform/tooling.h"
@@ -207,6 +208,69 @@ TEST_F(ReplayProgramTest, ChineseTextsFollowTheRestOfTheTool) {
     EXPECT_EQ(desk.status, kExitOk);
     EXPECT_TRUE(contains(desk.out, "回放")) << desk.out;
     EXPECT_TRUE(isUtf8(desk.out));
+}
+
+}  // namespace
+}  // namespace vorn_test
+
+namespace vorn_test {
+namespace {
+
+// A trace brought from a site is a test from the day it is saved in
+// field_traces/: its first comment lines name the command it was recorded
+// with, the exit status, and a message box that the site saw, if any.
+struct FieldTrace {
+    std::string file;
+    std::vector<std::string> command;
+    int status = 0;
+    std::string message;
+};
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> split;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) split.push_back(word);
+    return split;
+}
+
+std::vector<FieldTrace> fieldTraces() {
+    std::vector<FieldTrace> traces;
+    for (const auto& entry : fs::directory_iterator(VORN_FIELD_TRACES)) {
+        if (entry.path().extension() != ".log") continue;
+        FieldTrace trace;
+        trace.file = entry.path().string();
+        std::istringstream lines(readFile(entry.path()));
+        for (std::string line; std::getline(lines, line) && line.rfind("#", 0) == 0;) {
+            const std::size_t colon = line.find(": ");
+            if (colon == std::string::npos) continue;
+            const std::string key = line.substr(2, colon - 2);
+            const std::string value = line.substr(colon + 2);
+            if (key == "command") trace.command = words(value);
+            if (key == "status") trace.status = std::stoi(value);
+            if (key == "message") trace.message = value;
+        }
+        traces.push_back(trace);
+    }
+    return traces;
+}
+
+TEST_F(HostProgramTest, FieldTracesReplayAsTheSitesRan) {
+    const std::vector<FieldTrace> traces = fieldTraces();
+    ASSERT_FALSE(traces.empty());
+    for (const FieldTrace& trace : traces) {
+        SCOPED_TRACE(trace.file);
+        ASSERT_FALSE(trace.command.empty()) << "no '# command:' line";
+        std::vector<std::string> args = {"--root",  systemPath(workspace.root()),
+                                         "--lang",  "en",
+                                         "replay",  trace.file,
+                                         "--speed", "0",
+                                         "--"};
+        args.insert(args.end(), trace.command.begin(), trace.command.end());
+        const RunResult desk = run(args);
+        EXPECT_EQ(desk.status, trace.status) << desk.out << desk.err;
+        EXPECT_TRUE(contains(desk.out, " calls, same path")) << desk.out;
+        if (!trace.message.empty()) EXPECT_TRUE(contains(desk.err, trace.message)) << desk.err;
+    }
 }
 
 }  // namespace
