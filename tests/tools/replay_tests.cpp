@@ -260,9 +260,12 @@ TEST_F(HostProgramTest, FieldTracesReplayAsTheSitesRan) {
     for (const FieldTrace& trace : traces) {
         SCOPED_TRACE(trace.file);
         ASSERT_FALSE(trace.command.empty()) << "no '# command:' line";
+        // Named as the system names the host folder's files.
+        const fs::path copy = workspace.root() / fs::path(trace.file).filename();
+        fs::copy_file(trace.file, copy, fs::copy_options::overwrite_existing);
         std::vector<std::string> args = {"--root",  systemPath(workspace.root()),
                                          "--lang",  "en",
-                                         "replay",  trace.file,
+                                         "replay",  systemPath(copy),
                                          "--speed", "0",
                                          "--"};
         args.insert(args.end(), trace.command.begin(), trace.command.end());
