@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <vector>
 
 #include "platform/platform.h"
@@ -46,7 +45,7 @@ bool keepsPersonal() {
 
 // Drawn afresh at each load; taken only under the trace's lock.
 Placeholders& placeholders() {
-    static Placeholders made(std::random_device{}());
+    static Placeholders made = Placeholders::fresh();
     return made;
 }
 

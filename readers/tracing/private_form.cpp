@@ -1,6 +1,7 @@
 #include "readers/tracing/private_form.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -62,6 +63,14 @@ int numberAt(const std::string& text, std::size_t from, std::size_t count) {
 }
 
 }  // namespace
+
+Placeholders Placeholders::fresh() {
+    std::random_device device;
+    const auto now =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32 | device()) ^ now;
+    return Placeholders(seed);
+}
 
 int Placeholders::digit(int lowest) {
     return std::uniform_int_distribution<int>(lowest, 9)(random_);

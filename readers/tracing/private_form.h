@@ -16,6 +16,8 @@ namespace tracing {
 class Placeholders {
   public:
     explicit Placeholders(std::uint64_t seed) : random_(seed) {}
+    // Seeded from the system's random source and the clock.
+    static Placeholders fresh();
 
     // The 16 bytes of VRN_LookupCard: every byte that is not zero becomes
     // another that is not zero.

@@ -1,7 +1,6 @@
 #include "tools/vorn_host/bundle/site_parts.h"
 
 #include <optional>
-#include <random>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
 #include "platform/platform.h"
@@ -57,7 +56,7 @@ std::optional<Part> tracePart(const std::string& deviceFolder) {
     if (platform::pathKind(path) == platform::PathKind::Missing) return std::nullopt;
     Part part = filePart(kTraceFile, path, kLogLinesShown, false);
     if (!part.bytes) return part;
-    tracing::Placeholders placeholders(std::random_device{}());
+    tracing::Placeholders placeholders = tracing::Placeholders::fresh();
     part.bytes = tracing::privateTrace(*part.bytes, placeholders);
     part.text = tr("(in its private form: the cards' contents are replaced by placeholders of the "
                    "same shape; vorn-host replay plays it back)") +
