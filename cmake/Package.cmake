@@ -42,6 +42,8 @@ install(DIRECTORY DESTINATION img)
 install(TARGETS vorn_host_tool vorn_host RUNTIME DESTINATION tools)
 install(TARGETS vorn_tracing_library LIBRARY DESTINATION tools/tracing)
 install(FILES ${PROJECT_BINARY_DIR}/generated/package/tracing.ini DESTINATION tools/tracing)
+# The simulated reader, for vorn-host replay at the desk; never a device's.
+install(TARGETS vorn_simulated_reader LIBRARY DESTINATION tools/simulated)
 # The integrator's guide, every page, as Notepad reads it: Windows line
 # ends. Read at configure time, so a changed or added page reconfigures.
 file(GLOB VORN_GUIDE_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
@@ -87,4 +89,5 @@ add_custom_target(vorn_package
                   COMMAND ${CMAKE_CPACK_COMMAND} -C $<CONFIG>
                           --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
                   WORKING_DIRECTORY ${PROJECT_BINARY_DIR} USES_TERMINAL VERBATIM)
-add_dependencies(vorn_package hardware_VORN vorn_host_tool vorn_host vorn_tracing_library)
+add_dependencies(vorn_package hardware_VORN vorn_host_tool vorn_host vorn_tracing_library
+                 vorn_simulated_reader)

@@ -12,6 +12,7 @@
 #include "vendor/vrn_api.h"
 
 using simulated::Call;
+using simulated::ReplayEffects;
 
 namespace {
 
@@ -20,7 +21,10 @@ constexpr VRN_BOOL kFalse = 0;
 constexpr int kReadFailed = -1;  // VRN_ReadMefire on a closed port or without a buffer
 
 // The entries without a card or a buffer: true while the port is open.
-VRN_BOOL openPortAnswers(Call& call) { return call.finish(call.portOpen() ? kTrue : kFalse); }
+VRN_BOOL openPortAnswers(Call& call) {
+    if (const auto replayed = call.replay()) return call.finish(static_cast<VRN_BOOL>(*replayed));
+    return call.finish(call.portOpen() ? kTrue : kFalse);
+}
 
 // The photo path for this read, after writing the photo when the scenario
 // wants one.
@@ -40,12 +44,22 @@ extern "C" {
 VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Init(int port, int baud) {
     Call call(__func__);
     call.arg(port).arg(baud);
+    ReplayEffects effects;
+    effects.opens = port;
+    if (const auto replayed = call.replay(effects)) {
+        return call.finish(static_cast<VRN_BOOL>(*replayed));
+    }
     return call.finish(call.open(port, baud) ? kTrue : kFalse);
 }
 
 VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Close(int port) {
     Call call(__func__);
     call.arg(port);
+    ReplayEffects effects;
+    effects.closes = port;
+    if (const auto replayed = call.replay(effects)) {
+        return call.finish(static_cast<VRN_BOOL>(*replayed));
+    }
     return call.finish(call.close(port) ? kTrue : kFalse);
 }
 
@@ -72,6 +86,11 @@ VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_LookupCard(int mode, std::uint8_t* buff
                                                     std::uint8_t* /*status*/) {
     Call call(__func__);
     call.arg(mode);
+    ReplayEffects effects;
+    effects.lookup16 = buffer16;
+    if (const auto replayed = call.replay(effects)) {
+        return call.finish(static_cast<VRN_BOOL>(*replayed));
+    }
     const simulated::Scenario& scenario = call.scenario();
     if (!call.portOpen() || scenario.lookupFails || buffer16 == nullptr) {
         return call.finish(kFalse);
@@ -96,6 +115,11 @@ VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Authenticate(std::uint8_t mode, std::ui
 VORN_LISTED_EXPORT int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* buffer2048) {
     Call call(__func__);
     call.arg(what);
+    ReplayEffects effects;
+    effects.identity2048 = buffer2048;
+    if (const auto replayed = call.replay(effects)) {
+        return call.finish(static_cast<int>(*replayed));
+    }
     if (!call.portOpen() || buffer2048 == nullptr) return call.finish(kReadFailed);
     if (what != vendor::kReadIdentityCard) return call.finish(0);
     std::memset(buffer2048, 0, vendor::kIdentityBufferSize);
@@ -112,6 +136,7 @@ VORN_LISTED_EXPORT int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* buffer204
 VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_WriteMefire(int block, std::uint8_t* data) {
     Call call(__func__);
     call.arg(block).arg(simulated::hexBytes(data, simulated::kTracedWriteBytes));
+    if (const auto replayed = call.replay()) return call.finish(static_cast<VRN_BOOL>(*replayed));
     return call.finish(call.portOpen() ? call.scenario().writeResult : kFalse);
 }
 

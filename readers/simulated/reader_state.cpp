@@ -4,9 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "platform/tooling.h"
+#include "readers/simulated/bmp_photo.h"
+#include "readers/simulated/identity_block.h"
+#include "readers/simulated/replay.h"
+#include "vendor/vrn_api.h"
 
 namespace simulated {
 
@@ -124,6 +129,60 @@ bool Call::close(int port) {
     if (!openPort || *openPort != port) return false;
     openPort.reset();
     return true;
+}
+
+namespace {
+
+// The photo of a replayed read: a file of the recorded size where the
+// reader keeps its photo, the recorded bytes being none of the trace's.
+void putReplayedPhoto(std::uint8_t* block, const RecordedCall& answer, const DevicePaths& paths) {
+    const vendor::FieldLayout field = vendor::id_field::kPhotoPath;
+    if (block[field.offset] == 0) return;  // the reader named no photo
+    std::string path = paths.missingPhoto;
+    if (answer.photoSize) {
+        std::vector<std::uint8_t> bytes = makePhotoBmp();
+        bytes.resize(static_cast<std::size_t>(*answer.photoSize));
+        if (writeFileBytes(paths.photo, bytes)) path = paths.photo;
+    }
+    putField(block, field, path, FieldEnd::kZero);
+}
+
+void fillReplayedBuffers(const ReplayEffects& effects, const RecordedCall& answer,
+                         const DevicePaths& paths) {
+    if (effects.lookup16 != nullptr && answer.lookup && !answer.lookup->empty()) {
+        std::memcpy(effects.lookup16, answer.lookup->data(), answer.lookup->size());
+    }
+    if (effects.identity2048 != nullptr && answer.block && !answer.block->empty()) {
+        std::memset(effects.identity2048, 0, vendor::kIdentityBufferSize);
+        std::memcpy(effects.identity2048, answer.block->data(), answer.block->size());
+        putReplayedPhoto(effects.identity2048, answer, paths);
+    }
+}
+
+}  // namespace
+
+std::optional<long long> Call::replay(const ReplayEffects& effects) {
+    if (!scenario_.replay) return std::nullopt;
+    const std::optional<std::string> recorded =
+        platform::regularFileContent(replayFilePath(paths_.folder, *scenario_.replay));
+    const ReplayStep step =
+        replayStep(recorded, platform::regularFileContent(paths_.trace).value_or(""), line_.call());
+    if (!step.note.empty()) {
+        appendTraceLine(paths_.trace, step.note);
+        std::fprintf(stderr, "simulated reader: %s\n", step.note.c_str() + 1);
+    }
+    if (!step.answer) {
+        scenario_.takeCardsAway();
+        return std::nullopt;
+    }
+    const RecordedCall& answer = *step.answer;
+    sleepMs(static_cast<std::uint32_t>(
+        replayPauseMs(answer.tookMs.value_or(0), scenario_.replaySpeed)));
+    fillReplayedBuffers(effects, answer, paths_);
+    std::optional<int>& openPort = reader().openPort;
+    if (effects.opens && answer.result != 0) openPort = *effects.opens;
+    if (effects.closes && answer.result != 0 && openPort == *effects.closes) openPort.reset();
+    return answer.result;
 }
 
 Call& Call::arg(long long value) {

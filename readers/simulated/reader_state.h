@@ -40,6 +40,14 @@ class InsideReader {
     long long overlap_ = 0;
 };
 
+// What a replayed call fills and changes beside its result.
+struct ReplayEffects {
+    std::uint8_t* lookup16 = nullptr;      // VRN_LookupCard's buffer
+    std::uint8_t* identity2048 = nullptr;  // VRN_ReadMefire's buffer
+    std::optional<int> opens;              // VRN_Init's port, opened on success
+    std::optional<int> closes;             // VRN_Close's port, closed on success
+};
+
 // One entry call. Construction reads the scenario, sleeps delay_ms, enters
 // the reader (an overlap is noted, call_ms passes) and then holds the
 // reader's state for the rest of the call, so the simulation itself stays
@@ -60,6 +68,13 @@ class Call {
 
     Call& arg(long long value);
     Call& arg(const std::string& text);
+
+    // With scenario key replay, once the arguments are given: the recorded
+    // result, after the recorded pause and with the recorded buffers and
+    // photo. nullopt when the call is not replayed, because there is no
+    // replay or it has ended (a divergence, a refused trace): the cards are
+    // then gone and the call goes on as on a reader without them.
+    std::optional<long long> replay(const ReplayEffects& effects = {});
 
     // Appends "<entry>(<args>) = <result>" to the trace and returns result.
     template <typename Result>

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
 #include <sstream>
 
 #include "host/ini_file.h"
@@ -47,6 +48,20 @@ bool setInteger(const std::string& text, long long minimum, long long maximum, T
     return true;
 }
 
+// A decimal fraction such as 0.5, from minimum to maximum.
+bool setDecimal(const std::string& text, double minimum, double maximum, double& target) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos ||
+        text.find('.') != text.rfind('.') || text == ".") {
+        return false;
+    }
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    if (!(in >> value) || !in.eof() || value < minimum || value > maximum) return false;
+    target = value;
+    return true;
+}
+
 template <typename T>
 bool setOptionalInteger(const std::string& text, long long minimum, long long maximum,
                         std::optional<T>& target) {
@@ -71,6 +86,7 @@ bool setChoice(const std::string& text, const char* no, const char* yes, bool& t
 constexpr long long kIntMin = -2147483647LL - 1;
 constexpr long long kIntMax = 2147483647LL;
 constexpr long long kUint32Max = 0xFFFFFFFFLL;
+constexpr double kFastestReplay = 1000.0;
 
 struct KeyRule {
     const char* key;
@@ -133,6 +149,16 @@ const KeyRule kKeys[] = {
      [](Scenario& s, const std::string& v) {
          return setOptionalInteger(v, 1, kIntMax, s.cardsUntilLookup);
      }},
+    {"replay", nullptr,
+     [](Scenario& s, const std::string& v) {
+         if (v.empty()) return false;
+         s.replay = v;
+         return true;
+     }},
+    {"replay_speed", "1",
+     [](Scenario& s, const std::string& v) {
+         return setDecimal(v, 0.0, kFastestReplay, s.replaySpeed);
+     }},
 };
 
 const KeyRule* findKey(const std::string& key) {
@@ -167,6 +193,10 @@ void Scenario::keepCardsForLookup(long long lookup) {
     const bool arrived = !cardsFromLookup || lookup >= *cardsFromLookup;
     const bool gone = cardsUntilLookup && lookup > *cardsUntilLookup;
     if (arrived && !gone) return;
+    takeCardsAway();
+}
+
+void Scenario::takeCardsAway() {
     emCard.reset();
     mifareCard.reset();
     identity.clear();

@@ -37,6 +37,10 @@ struct Scenario {
     // from the first, to the last.
     std::optional<long long> cardsFromLookup;
     std::optional<long long> cardsUntilLookup;
+    // A recorded trace to answer from, call by call (replay.h); the
+    // recorded durations are scaled by replaySpeed (0: no pause).
+    std::optional<std::string> replay;
+    double replaySpeed = 1.0;
 
     bool hasIdentityCard() const;
     int effectiveIdReadResult() const;
@@ -45,6 +49,8 @@ struct Scenario {
     // Takes the cards away when the lookup with this number falls outside
     // the cards' window.
     void keepCardsForLookup(long long lookup);
+    // No card lies on the reader any more.
+    void takeCardsAway();
 };
 
 // Parses scenario text. A line that names no known key or carries a value

@@ -16,6 +16,9 @@ class TraceLine {
     TraceLine& arg(long long value);
     TraceLine& arg(const std::string& text);
     std::string finish(long long result) const;
+    // The entry and its arguments, "VRN_Init(1001,115200)": what a replay
+    // compares.
+    std::string call() const { return text_ + ')'; }
 
   private:
     std::string text_;

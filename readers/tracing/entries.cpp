@@ -42,7 +42,8 @@ VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_LoadKey(std::uint8_t mode, std::uint8_t
 
 VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_LookupCard(int mode, std::uint8_t* buffer16,
                                                     std::uint8_t* status) {
-    return ForwardedCall(__func__).arg(mode).to<VRN_LookupCard_t>(kFailed, mode, buffer16, status);
+    return ForwardedCall(__func__).arg(mode).lookupBuffer(buffer16).to<VRN_LookupCard_t>(
+        kFailed, mode, buffer16, status);
 }
 
 VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Authenticate(std::uint8_t mode, std::uint8_t sector) {
@@ -51,7 +52,10 @@ VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_Authenticate(std::uint8_t mode, std::ui
 }
 
 VORN_LISTED_EXPORT int VRN_CALL VRN_ReadMefire(int what, std::uint8_t* buffer2048) {
-    return ForwardedCall(__func__).arg(what).to<VRN_ReadMefire_t>(kReadFailed, what, buffer2048);
+    return ForwardedCall(__func__)
+        .arg(what)
+        .identityBuffer(buffer2048)
+        .to<VRN_ReadMefire_t>(kReadFailed, what, buffer2048);
 }
 
 VORN_LISTED_EXPORT VRN_BOOL VRN_CALL VRN_WriteMefire(int block, std::uint8_t* data) {

@@ -1,9 +1,12 @@
 // One forwarded call: the trace line is built from the arguments, the call
 // goes to the real entry of the same name, and the line is written with the
-// result once that returns. Tracing is best effort: the real call is made
-// even when the line cannot be built or written.
+// result once that returns, followed by the lines that make it replayable:
+// its time, and the buffers the real entry filled (trace_record.h).
+// Tracing is best effort: the real call is made even when the line cannot
+// be built or written.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +25,9 @@ class ForwardedCall {
     ForwardedCall& arg(long long value) noexcept;
     // The bytes as the simulated reader traces them: lowercase hex, or null.
     ForwardedCall& argBytes(const std::uint8_t* data, std::size_t count) noexcept;
+    // The buffers to record once the real entry has filled them.
+    ForwardedCall& lookupBuffer(const std::uint8_t* buffer16) noexcept;
+    ForwardedCall& identityBuffer(const std::uint8_t* buffer2048) noexcept;
 
     // The real entry's result, or failure when it cannot be reached.
     template <typename EntryType, typename Result, typename... Args>
@@ -33,6 +39,7 @@ class ForwardedCall {
             finish(failure, real.note);
             return failure;
         }
+        started_ = std::chrono::steady_clock::now();
         const Result result = reinterpret_cast<EntryType>(real.entry)(args...);
         finish(result, "");
         return result;
@@ -42,8 +49,14 @@ class ForwardedCall {
     // Appends the line with its result and note to trace.log in this
     // library's folder.
     void finish(long long result, const char* note) noexcept;
+    std::string followOnLines() const;
 
     const char* name_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    bool recordsLookup_ = false;
+    const std::uint8_t* lookup_ = nullptr;
+    bool recordsIdentity_ = false;
+    const std::uint8_t* identity_ = nullptr;
     std::optional<simulated::TraceLine> line_;  // empty once it could not be built
 };
 

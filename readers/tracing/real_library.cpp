@@ -17,12 +17,6 @@ std::string folderOf(const std::string& modulePath) {
     return slash == std::string::npos ? std::string(".") : modulePath.substr(0, slash);
 }
 
-// A tracing.ini that is no regular file (a FIFO, a device) reads as missing,
-// without waiting, so the defaults apply.
-std::string readSettings() {
-    return platform::regularFileContent(fileBesideThisLibrary(kSettingsFile)).value_or("");
-}
-
 RealLibrary& realLibrary() {
     // Destroyed when this library unloads, which releases the real one.
     static RealLibrary library(realLibraryPath(tracingFolder(), readSettings()));
@@ -47,6 +41,10 @@ RealEntry RealLibrary::find(const char* name) const {
         }
     }
     return {nullptr, kEntryMissingNote};
+}
+
+std::string readSettings() {
+    return platform::regularFileContent(fileBesideThisLibrary(kSettingsFile)).value_or("");
 }
 
 const std::string& tracingFolder() {

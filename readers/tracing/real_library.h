@@ -39,6 +39,11 @@ const std::string& tracingFolder();
 // A file of that folder, as a native path for the file streams.
 std::string fileBesideThisLibrary(const char* name);
 
+// tracing.ini beside this library; empty when there is none. One that is no
+// regular file (a FIFO, a device) reads as missing, without waiting, so the
+// defaults apply.
+std::string readSettings();
+
 // The one real library of this process, loaded on first use from the path
 // that tracing.ini names. Never throws: a library that cannot be set up is
 // reported missing and set up again at the next call.

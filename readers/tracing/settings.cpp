@@ -1,5 +1,6 @@
 #include "readers/tracing/settings.h"
 
+#include <cctype>
 #include <optional>
 
 #include "hardware_vorn/connection/vendor_api.h"
@@ -50,6 +51,15 @@ std::string realLibraryPath(const std::string& folder, const std::string& settin
     // The folder is the system's and keeps its form. Its "/" made "\" on
     // POSIX would, after a character such as 通, read as a trail byte and stay.
     return isAbsolute(library) ? library : folder + kSeparator + library;
+}
+
+bool keepsPersonalData(const std::string& settingsText) {
+    const std::optional<std::string> value = host_ini::lookup(
+        host_ini::parseIni(settingsText, host_ini::Utf8Mark::Skipped), kSection, kPersonalKey);
+    if (!value) return false;
+    std::string setting = unquoted(*value);
+    for (char& c : setting) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return setting == kKeepPersonal;
 }
 
 }  // namespace tracing

@@ -1,5 +1,6 @@
-// Where the real library is: the setting [trace] library in tracing.ini
-// beside this library.
+// The settings in tracing.ini beside this library: where the real library
+// is ([trace] library) and whether the trace keeps personal data
+// ([trace] personal).
 #pragma once
 
 #include <string>
@@ -17,5 +18,11 @@ std::string defaultRealLibrary();
 // form, which it keeps); a missing or empty one names defaultRealLibrary()
 // there.
 std::string realLibraryPath(const std::string& folder, const std::string& settingsText);
+
+// [trace] personal = keep records the cards as read (a lab reader with test
+// cards); any other value, or none, records them in their private form.
+constexpr const char* kPersonalKey = "personal";
+constexpr const char* kKeepPersonal = "keep";
+bool keepsPersonalData(const std::string& settingsText);
 
 }  // namespace tracing

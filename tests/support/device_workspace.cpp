@@ -8,6 +8,7 @@
 #include "hardware_vorn/connection/vendor_api.h"
 #include "platform/tooling.h"
 #include "readers/trace_line/trace_line.h"
+#include "readers/trace_line/trace_record.h"
 
 namespace fs = std::filesystem;
 
@@ -102,7 +103,9 @@ std::vector<std::string> readTraceLines(const fs::path& path) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
+        // A replayable trace's lines of a call's time and buffers follow
+        // the call's own line, indented.
+        if (!line.empty() && line.rfind(simulated::kFollowOnIndent, 0) != 0) lines.push_back(line);
     }
     return lines;
 }

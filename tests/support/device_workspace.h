@@ -58,7 +58,8 @@ class DeviceWorkspace {
 };
 
 void writeFile(const std::filesystem::path& path, const std::string& text);
-// The lines of a reader's trace file, one call each; none when it is missing.
+// The lines of a reader's trace file, one call each (without the lines of
+// its time and buffers); none when it is missing.
 std::vector<std::string> readTraceLines(const std::filesystem::path& path);
 std::string readFile(const std::filesystem::path& path);
 

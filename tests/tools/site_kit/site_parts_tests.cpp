@@ -2,6 +2,7 @@
 // UTF-8, what is missing said, and the system's facts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -89,6 +90,46 @@ TEST(SiteParts, LastLines) {
     for (const auto& [text, count, last] : cases) {
         EXPECT_EQ(bundle::lastLines(text, count), last) << text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A trace recorded with personal = keep: the sample card's name in the
+// block, its EM number in the lookup buffer.
+TEST(SiteParts, TraceGoesInItsPrivateFormOnly) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("vorn-site-trace-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(root);
+    const std::filesystem::path device = root / "hardware" / "VORN";
+    std::filesystem::create_directories(device);
+    const std::string nameHex = "d5c5c8fd";  // 张三 in code page 936
+    std::string block = nameHex + std::string(1264 * 2 - nameHex.size(), '0');
+    const std::string trace =
+        "VRN_Init(1001,115200) = 1\n  time 0 1\n"
+        "VRN_LookupCard(2) = 1\n  time 3 1\n"
+        "  lookup a500bc614ea5a5a5a5a5a5a5a5a5a5a5\n"
+        "VRN_ReadMefire(255) = 1\n  time 5 400\n  block " +
+        block + "\n  photo 38862\n";
+    std::ofstream(device / "trace.log", std::ios::binary) << trace;
+
+    const auto parts =
+        bundle::siteParts({root.string(), device.string(), (device / "config.ini").string()});
+    const auto part = std::find_if(parts.begin(), parts.end(),
+                                   [](const bundle::Part& p) { return p.fileName == "trace.log"; });
+    ASSERT_NE(part, parts.end());
+    ASSERT_TRUE(part->bytes);
+    for (const std::string& personal : {nameHex, std::string("00bc614e")}) {
+        EXPECT_EQ(part->bytes->find(personal), std::string::npos) << personal;
+        EXPECT_EQ(part->text.find(personal), std::string::npos) << personal;
+    }
+    // The same calls and lines, other contents of the same shape.
+    EXPECT_EQ(part->bytes->size(), trace.size());
+    EXPECT_NE(part->bytes->find("  block c4b3c4b300"), std::string::npos);
+    EXPECT_NE(part->bytes->find("VRN_ReadMefire(255) = 1\n  time 5 400\n"), std::string::npos);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

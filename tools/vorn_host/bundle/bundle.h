@@ -3,7 +3,8 @@
 // report and file as readable text, and carries every file byte for byte
 // as a download link. It never carries photos, card numbers, identity
 // fields or keys: the caller gives it only reports that hold none, and the
-// site's files that hold none (config.ini and the plug-in's logs).
+// site's files that hold none (config.ini and the plug-in's logs) and the
+// tracing library's trace in its private form.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/system_info.h"
 #include "platform/tooling.h"
+#include "readers/tracing/private_form.h"
 #include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::bundle {
@@ -14,6 +15,7 @@ namespace {
 
 // Enough of a log to read on the page; the link carries all of it.
 constexpr std::size_t kLogLinesShown = 300;
+constexpr const char* kTraceFile = "trace.log";
 
 std::string shownPath(const std::string& systemPath) { return platform::systemToUtf8(systemPath); }
 
@@ -44,6 +46,22 @@ Part filePart(const std::string& name, const std::string& path, std::size_t line
                         "\n" + part.text;
         }
     }
+    return part;
+}
+
+// The tracing library's trace.log, when there is one, in its private form
+// whatever its setting was: support can replay it, and it holds no card.
+std::optional<Part> tracePart(const std::string& deviceFolder) {
+    const std::string path = platform::joinPath(deviceFolder, kTraceFile);
+    if (platform::pathKind(path) == platform::PathKind::Missing) return std::nullopt;
+    Part part = filePart(kTraceFile, path, kLogLinesShown, false);
+    if (!part.bytes) return part;
+    tracing::Placeholders placeholders = tracing::Placeholders::fresh();
+    part.bytes = tracing::privateTrace(*part.bytes, placeholders);
+    part.text = tr("(in its private form: the cards' contents are replaced by placeholders of the "
+                   "same shape; vorn-host replay plays it back)") +
+                "\n" + lastLines(*part.bytes, kLogLinesShown);
+    part.mediaType = "text/plain";
     return part;
 }
 
@@ -78,6 +96,8 @@ std::vector<Part> siteParts(const SitePaths& paths) {
             part.text = tr("(numbers of eight digits or more are shown as #)") + "\n" + part.text;
         parts.push_back(std::move(part));
     }
+    if (std::optional<Part> trace = tracePart(paths.deviceFolder))
+        parts.push_back(std::move(*trace));
     parts.push_back({tr("modules of the host folder ({1})", {shownPath(paths.root)}),
                      listing(paths.root, isModuleName), "", std::nullopt});
     parts.push_back({tr("device folder ({1})", {shownPath(paths.deviceFolder)}),

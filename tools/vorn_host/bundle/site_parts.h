@@ -17,7 +17,8 @@ struct SitePaths {
 };
 
 // config.ini byte for byte; vorn.log and vorn.old.log byte for byte, the
-// last lines shown; the modules of the host folder and the device folder's
+// last lines shown; trace.log, when there is one, in its private form; the
+// modules of the host folder and the device folder's
 // files; the system's version, code pages and language. A file that is not
 // there is a part that says so.
 std::vector<Part> siteParts(const SitePaths& paths);

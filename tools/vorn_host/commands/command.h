@@ -23,6 +23,7 @@
 #include "tools/vorn_host/output/printer.h"
 #include "tools/vorn_host/output/results.h"
 #include "tools/vorn_host/program/exit_codes.h"
+#include "tools/vorn_host/program/host_program.h"
 #include "tools/vorn_host/program/options.h"
 
 namespace vorn_host {
@@ -36,6 +37,8 @@ struct Session {
     bool progress;  // standard error is a terminal: show the progress of --repeat
     // Whether a COM port is in the system's list of serial ports (--watch).
     ReaderPresence::Listed serialPortListed = platform::serialPortListed;
+    // The program's streams, for a command that runs another (replay).
+    const Streams* streams = nullptr;
 };
 
 // The options and arguments a command takes, beside the global ones.
@@ -50,6 +53,7 @@ enum CommandOption : unsigned {
     kFixOptions = 1u << 7,      // --fix, --write
     kOutputOption = 1u << 8,    // --output FILE
     kBaudOption = 1u << 9,      // --baud N|all
+    kReplayOptions = 1u << 10,  // <trace>, --config, --speed, -- <command>
 };
 
 struct CommandEntry {
@@ -74,6 +78,7 @@ ExitCode runBeep(Session& session);     // beep.cpp
 ExitCode runDoctor(Session& session);   // doctor.cpp
 ExitCode runPorts(Session& session);    // ports.cpp
 ExitCode runBundle(Session& session);   // bundle.cpp
+ExitCode runReplay(Session& session);   // replay.cpp
 ExitCode runVersion(Session& session);  // version.cpp: --version, not a row of the table
 
 }  // namespace vorn_host

@@ -71,6 +71,16 @@ const std::vector<CommandEntry>& commandTable() {
          {"vorn-host --root D:\\host bundle",
           "vorn-host --root D:\\host bundle --output support.html"},
          {E::Ok, E::InitFailed, E::Usage, E::Interrupted}},
+        {"replay",
+         N_("run a command on the simulated reader playing a site's trace.log: the same path, "
+            "or the first call that differs"),
+         kReplayOptions,
+         false,
+         runReplay,
+         {"vorn-host --root D:\\host replay trace.log -- read --type id",
+          "vorn-host replay trace.log --config config.ini --speed 0 -- poll --watch",
+          "vorn-host --json replay trace.log -- doctor"},
+         {E::Ok, E::NoCard, E::InitFailed, E::Diverged, E::Usage, E::Interrupted}},
     };
     return table;
 }

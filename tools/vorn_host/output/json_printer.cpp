@@ -219,6 +219,30 @@ class JsonPrinter final : public Printer {
         printJson(object);
     }
 
+    void replay(const ReplayReport& report) override {
+        Json object;
+        object["command"] = "replay";
+        object["ok"] = !report.divergence;
+        object["trace"] = report.trace;
+        object["replayed"] = report.command;
+        object["recorded_calls"] = report.recordedCalls;
+        object["calls"] = report.calls;
+        object["status"] = report.status;
+        if (report.divergence) {
+            Json divergence;
+            divergence["call"] = report.divergence->call;
+            divergence["recorded"] = report.divergence->recorded.empty()
+                                         ? Json(nullptr)
+                                         : Json(report.divergence->recorded);
+            divergence["asked"] =
+                report.divergence->asked.empty() ? Json(nullptr) : Json(report.divergence->asked);
+            object["divergence"] = divergence;
+        } else {
+            object["divergence"] = nullptr;
+        }
+        printReply(object);
+    }
+
     void bundle(const BundleWritten& bundle) override {
         Json object;
         object["command"] = "bundle";

@@ -49,6 +49,8 @@ class Printer {
     virtual void ports(const PortScan& scan) = 0;
     virtual void versions(const Versions& versions) = 0;
     virtual void bundle(const BundleWritten& bundle) = 0;
+    // After the replayed command's own output.
+    virtual void replay(const ReplayReport& report) = 0;
     // The reader could not be brought up for the command, or the run was
     // interrupted before the command.
     virtual void failure(const std::string& command, const std::string& reason,

@@ -124,6 +124,23 @@ struct DoctorReport {
     }
 };
 
+// vorn-host replay: the command run on the simulated reader playing a
+// site's trace, and where the plug-in's calls first left the recorded ones.
+struct ReplayDivergence {
+    std::size_t call = 0;  // from 1
+    std::string recorded;  // e.g. "VRN_Close(2)"; empty: the recording had ended
+    std::string asked;     // empty: the plug-in made no more calls
+};
+
+struct ReplayReport {
+    std::string trace;              // the trace file
+    std::string command;            // the command run, as its words
+    std::size_t recordedCalls = 0;  // in the trace
+    std::size_t calls = 0;          // that the plug-in made
+    std::optional<ReplayDivergence> divergence;
+    int status = 0;  // the command's exit status
+};
+
 // vorn-host bundle: the support file written.
 struct BundleWritten {
     std::string file;

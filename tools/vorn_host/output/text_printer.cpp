@@ -158,6 +158,29 @@ class TextPrinter final : public Printer {
         if (report.fix) printFix(*report.fix);
     }
 
+    void replay(const ReplayReport& report) override {
+        if (!report.divergence) {
+            out_ << tr("replay: replayed {1} calls, same path", {std::to_string(report.calls)})
+                 << "\n";
+            return;
+        }
+        const ReplayDivergence& d = *report.divergence;
+        const std::string call = std::to_string(d.call);
+        if (d.recorded.empty()) {
+            out_ << tr(
+                "replay: diverged at call {1}: the trace ends after {2} calls, the plug-in "
+                "asked {3}",
+                {call, std::to_string(report.recordedCalls), d.asked});
+        } else if (d.asked.empty()) {
+            out_ << tr("replay: diverged at call {1}: recorded {2}, the plug-in made no more calls",
+                       {call, d.recorded});
+        } else {
+            out_ << tr("replay: diverged at call {1}: recorded {2}, the plug-in asked {3}",
+                       {call, d.recorded, d.asked});
+        }
+        out_ << "\n";
+    }
+
     void bundle(const BundleWritten& bundle) override {
         for (const std::string& line : bundle.summary) out_ << "  " << line << "\n";
         if (bundle.written) {

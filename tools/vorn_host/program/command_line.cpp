@@ -95,6 +95,22 @@ CLI::Validator range(int low, int high) {
         "");
 }
 
+constexpr double kFastestReplay = 1000.0;
+
+// The pace of a replay: a decimal number from 0 to kFastestReplay.
+CLI::Validator speedValidator() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = -1;
+            if (text.find_first_not_of("0123456789.") == std::string::npos &&
+                CLI::detail::lexical_cast(text, value) && value >= 0 && value <= kFastestReplay) {
+                return {};
+            }
+            return tr("'{1}' is not a number from 0 to {2}", {text, "1000"});
+        },
+        "");
+}
+
 CLI::Validator languageValidator() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
@@ -186,6 +202,26 @@ void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
                     return tr("bad baud '{1}', expected a number or all", {text});
                 },
                 ""));
+    }
+    if (bits & kReplayOptions) {
+        command.add_option("trace", o.replayTrace, tr("the site's trace.log"))
+            ->type_name("TRACE")
+            ->required();
+        command
+            .add_option("--config", o.replayConfig,
+                        tr("the device's config.ini for the run (default: the site's)"))
+            ->type_name("FILE");
+        command
+            .add_option("--speed", o.replaySpeed,
+                        tr("pace of the recorded calls: 1 as recorded, 2 twice as fast, 0 no "
+                           "pauses (default: 1)"))
+            ->type_name("X")
+            ->check(speedValidator());
+        command
+            .add_option("command", o.replayCommand,
+                        tr("after --: the command to run and its words, e.g. read --type id"))
+            ->type_name("COMMAND")
+            ->required();
     }
     if (bits & kBeepArgument) {
         command

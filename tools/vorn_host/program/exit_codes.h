@@ -8,6 +8,7 @@ enum class ExitCode : int {
     Ok = 0,
     NoCard = 1,
     InitFailed = 2,
+    Diverged = 3,
     Usage = 64,
     Interrupted = 130,
 };
@@ -29,6 +30,9 @@ inline constexpr ExitCodeInfo kExitCodes[] = {
      exitMeaning("the reader could not be brought up (root folder, translation table, plug-in or "
                  "initialize()), doctor found a failure, no port answered ports, or --version "
                  "found no plug-in")},
+    {ExitCode::Diverged,
+     exitMeaning("replay: the plug-in's calls left the recorded path; the first divergence is "
+                 "shown")},
     {ExitCode::Usage,
      exitMeaning("usage error: unknown command or option, an option that does not apply, "
                  "bad or missing argument")},

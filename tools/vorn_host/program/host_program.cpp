@@ -53,7 +53,8 @@ int runCommand(const Options& options, const CommandEntry& command, const Stream
     MessageCapture messages(*output, observed);
     EventCapture events(observed);
     Session session{
-        nullptr, options, *output, observed, streams.errIsTerminal, streams.serialPortListed};
+        nullptr, options, *output, observed, streams.errIsTerminal, streams.serialPortListed,
+        &streams};
     if (!command.needsReader) return toStatus(command.run(session));
     // Declared in this order so the plug-in is unloaded before the folder
     // changes back.
@@ -109,7 +110,8 @@ int runHostProgram(const std::vector<std::string>& words, const Streams& streams
     Options options = parsed.options;
     // Files that the run writes are named from the folder it started in,
     // as --translations is; the commands work in the root folder.
-    for (std::string* path : {&options.page, &options.output}) {
+    for (std::string* path :
+         {&options.page, &options.output, &options.replayTrace, &options.replayConfig}) {
         if (!path->empty()) *path = platform::absolutePath(*path);
     }
     if (options.help) {

@@ -41,6 +41,11 @@ struct Options : HostOptions {
     int beepLength = 0;
     // ports: --baud; empty: ComBaud
     std::string baud;
+    // replay <trace> [--config FILE] [--speed X] -- <command>
+    std::string replayTrace;
+    std::string replayConfig;  // empty: the site's config.ini
+    double replaySpeed = 1.0;  // 1: the recorded pace; 0: no pauses
+    std::vector<std::string> replayCommand;
 };
 
 constexpr std::size_t kBlockBytes = 16;
