@@ -272,7 +272,9 @@ TEST_F(HostProgramTest, FieldTracesReplayAsTheSitesRan) {
         const RunResult desk = run(args);
         EXPECT_EQ(desk.status, trace.status) << desk.out << desk.err;
         EXPECT_TRUE(contains(desk.out, " calls, same path")) << desk.out;
-        if (!trace.message.empty()) EXPECT_TRUE(contains(desk.err, trace.message)) << desk.err;
+        if (!trace.message.empty()) {
+            EXPECT_TRUE(contains(desk.err, trace.message)) << desk.err;
+        }
     }
 }
 

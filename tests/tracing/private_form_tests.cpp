@@ -130,7 +130,9 @@ TEST(PlaceholderTest, LookupBytesChangeButZeroStaysZero) {
     placeholders.hideLookup(buffer);
     for (int i = 0; i < vendor::kLookupBufferSize; ++i) {
         EXPECT_EQ(buffer[i] == 0, original[i] == 0) << i;
-        if (original[i] != 0) EXPECT_NE(buffer[i], original[i]) << i;
+        if (original[i] != 0) {
+            EXPECT_NE(buffer[i], original[i]) << i;
+        }
     }
 }
 

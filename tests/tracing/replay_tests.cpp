@@ -128,8 +128,9 @@ class ReplayTest : public TracingTest {
     }
 
     // The same session at the desk, against the simulated reader replaying
-    // the trace.
+    // the trace: a host of its own, so the site's claim on its port is gone.
     Replayed replay(const std::string& traceText) {
+        CHardwareMgr::Instance()->reset();
         const fs::path recorded = workspace.root() / "recorded.log";
         vorn_test::writeFile(recorded, traceText);
         vorn_test::DeviceWorkspace desk;
