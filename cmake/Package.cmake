@@ -1,12 +1,13 @@
 # The package: `cmake --build --preset msvc-abi --target package` writes
 # hardware_VORN-<version>-win32.zip, laid out as a host folder:
 #   hardware_VORN.dll at the top, built against our host framework stand-in;
-#   hardware/VORN/config.ini, every key at its default, with Windows line
-#   ends;
+#   hardware/VORN/config.ini, every key at its default, its comments in
+#   English and Chinese, in ANSI (code page 936) with Windows line ends;
 #   img/, where identity photos land;
 #   tools/vorn-host.exe with the host stand-in (the site tool's own);
 #   tools/tracing/ThirdInOne.dll (the tracing library) and tracing.ini;
-#   docs/, the integrator's guide, with Windows line ends;
+#   docs/, the integrator's guide, UTF-8 with a byte-order mark and Windows
+#   line ends;
 #   sdk/, for a build against the host's own framework: the binding header's
 #   template and our stand-in's binding as its example, and the host
 #   check's source;
@@ -28,14 +29,25 @@ set(VORN_DEVICE_FOLDER hardware/VORN)
 
 # The modules go in stripped (CPACK_STRIP_FILES): a site needs no debug data.
 install(TARGETS hardware_VORN RUNTIME DESTINATION .)
-# config.ini and tracing.ini with Windows line ends, as Notepad writes them.
+# config.ini and tracing.ini with Windows line ends, as Notepad writes them,
+# in ANSI (code page 936), as the host's profile functions read them: their
+# Chinese comments are UTF-8 here.
+find_program(VORN_ICONV iconv)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/generated/package)
 foreach(settings config.ini tracing.ini)
   configure_file(${VORN_PACKAGE_FILES}/${settings} ${PROJECT_BINARY_DIR}/generated/${settings}
                  COPYONLY)
   file(READ ${PROJECT_BINARY_DIR}/generated/${settings} text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE ${PROJECT_BINARY_DIR}/generated/package/${settings} "${text}")
+  file(WRITE ${PROJECT_BINARY_DIR}/generated/${settings}.crlf "${text}")
+  execute_process(COMMAND ${VORN_ICONV} -f UTF-8 -t CP936
+                          ${PROJECT_BINARY_DIR}/generated/${settings}.crlf
+                  OUTPUT_FILE ${PROJECT_BINARY_DIR}/generated/package/${settings}
+                  RESULT_VARIABLE failed ERROR_VARIABLE error)
+  if(failed)
+    message(FATAL_ERROR "iconv cannot write ${settings} in code page 936: ${error}")
+  endif()
 endforeach()
 install(FILES ${PROJECT_BINARY_DIR}/generated/package/config.ini DESTINATION ${VORN_DEVICE_FOLDER})
 install(DIRECTORY DESTINATION img)
@@ -44,8 +56,11 @@ install(TARGETS vorn_tracing_library LIBRARY DESTINATION tools/tracing)
 install(FILES ${PROJECT_BINARY_DIR}/generated/package/tracing.ini DESTINATION tools/tracing)
 # The simulated reader, for vorn-host replay at the desk; never a device's.
 install(TARGETS vorn_simulated_reader LIBRARY DESTINATION tools/simulated)
-# The integrator's guide, every page, as Notepad reads it: Windows line
-# ends. Read at configure time, so a changed or added page reconfigures.
+# The integrator's guide, every page, as every Notepad reads it: Windows line
+# ends, and UTF-8 with its byte-order mark, as README.txt (without the mark,
+# Notepad before Windows 10 1903 reads the Chinese page as code page 936).
+# Read at configure time, so a changed or added page reconfigures.
+string(ASCII 239 187 191 utf8_mark)
 file(GLOB VORN_GUIDE_PAGES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 set(VORN_PACKAGED_GUIDE ${PROJECT_BINARY_DIR}/generated/docs)
 file(REMOVE_RECURSE ${VORN_PACKAGED_GUIDE})
@@ -54,7 +69,7 @@ foreach(page IN LISTS VORN_GUIDE_PAGES)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
   get_filename_component(name ${page} NAME)
-  file(WRITE ${VORN_PACKAGED_GUIDE}/${name} "${text}")
+  file(WRITE ${VORN_PACKAGED_GUIDE}/${name} "${utf8_mark}${text}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
 endforeach()
 install(DIRECTORY ${VORN_PACKAGED_GUIDE}/ DESTINATION docs)
@@ -68,7 +83,6 @@ configure_file(${VORN_PACKAGE_FILES}/README.txt.in ${PROJECT_BINARY_DIR}/generat
 file(READ ${PROJECT_BINARY_DIR}/generated/README.txt text)
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")
-string(ASCII 239 187 191 utf8_mark)
 file(WRITE ${PROJECT_BINARY_DIR}/generated/package/README.txt "${utf8_mark}${text}")
 install(FILES ${PROJECT_BINARY_DIR}/generated/package/README.txt DESTINATION .)
 

@@ -59,6 +59,7 @@ bool CHardwareMgr::isComUsed(int port) {
         used = comUsed_.count(port) != 0;
     }
     host_internal::recordPort(queryLine("isComUsed", port, used), {"isComUsed", port, used});
+    host_internal::runPortQueryHook({"isComUsed", port, used});
     return used;
 }
 
@@ -69,6 +70,7 @@ bool CHardwareMgr::isUsbUsed(int port) {
         used = usbUsed_.count(port) != 0;
     }
     host_internal::recordPort(queryLine("isUsbUsed", port, used), {"isUsbUsed", port, used});
+    host_internal::runPortQueryHook({"isUsbUsed", port, used});
     return used;
 }
 

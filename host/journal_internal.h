@@ -20,5 +20,7 @@ void recordFileMove(const std::string& line, const host_seam::FileMoveCall& call
 void recordEvent(const std::string& line, const host_seam::EventCall& call);
 // Runs the hook that tests install with host_seam::setPortSetterHook.
 void runPortSetterHook(const host_seam::PortCall& call);
+// Runs the hook that a host program installs with host_seam::setPortQueryHook.
+void runPortQueryHook(const host_seam::PortCall& call);
 
 }  // namespace host_internal

@@ -99,7 +99,16 @@ PortSetterHook& portSetterHook() {
     static PortSetterHook hook;
     return hook;
 }
+PortQueryHook& portQueryHook() {
+    static PortQueryHook hook;
+    return hook;
+}
 }  // namespace
+
+void setPortQueryHook(PortQueryHook hook) {
+    std::lock_guard<std::mutex> lock(hookMutex());
+    portQueryHook() = std::move(hook);
+}
 
 void setPortSetterHook(PortSetterHook hook) {
     std::lock_guard<std::mutex> lock(hookMutex());
@@ -108,6 +117,7 @@ void setPortSetterHook(PortSetterHook hook) {
 
 void resetHost() {
     setPortSetterHook(PortSetterHook{});
+    setPortQueryHook(PortQueryHook{});
     g_systemLanguageCode = 936;
     g_enableTranslate = 0;
     clearTranslations();
@@ -129,6 +139,15 @@ void runPortSetterHook(const host_seam::PortCall& call) {
         hook = host_seam::portSetterHook();
     }
     if (hook) hook(call);
+}
+
+void runPortQueryHook(const host_seam::PortCall& call) {
+    host_seam::PortQueryHook hook;
+    {
+        std::lock_guard<std::mutex> lock(host_seam::hookMutex());
+        hook = host_seam::portQueryHook();
+    }
+    if (hook) hook(call);  // without the lock: the hook may call the host
 }
 
 }  // namespace host_internal

@@ -29,9 +29,10 @@ struct SearchFolder {
 
 struct ImportSearch {
     std::vector<SearchFolder> folders;
-    // Where a missing import belongs, as a sentence's end: "beside the host
-    // program, in {1}" or "in a folder of the system's library path ...",
-    // where {1} stands for adviceFolder.
+    // Where a missing import belongs, as a whole sentence: "put {1} beside
+    // the host program, in {2} ..." or "put {1} in a folder of the system's
+    // library path ...", where {1} stands for the library, {2} for
+    // adviceFolder.
     const char* advice = "";
     std::string adviceFolder;  // in this platform's form
 };

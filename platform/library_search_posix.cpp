@@ -104,8 +104,8 @@ ImportSearch importSearch(const ImportingLibrary& library) {
     for (const char* folder : kDefaultFolders)
         search.folders.push_back({folder, N_("a default folder")});
     search.advice =
-        N_("in a folder of the system's library path (e.g. /usr/local/lib, then run ldconfig), or "
-           "in a folder named by LD_LIBRARY_PATH in the host's environment");
+        N_("put {1} in a folder of the system's library path (e.g. /usr/local/lib, then run "
+           "ldconfig), or in a folder named by LD_LIBRARY_PATH in the host's environment");
     return search;
 }
 

@@ -60,8 +60,8 @@ ImportSearch importSearch(const ImportingLibrary& library) {
         }
     }
     search.advice =
-        N_("beside the host program, in {1} (for a host of your own: beside its .exe), or in a "
-           "folder on PATH");
+        N_("put {1} beside the host program, in {2} (for a host of your own: beside its .exe), or "
+           "in a folder on PATH");
     search.adviceFolder = program;
     return search;
 }

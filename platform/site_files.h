@@ -31,6 +31,12 @@ bool writeNewFile(const std::string& path, const std::string& bytes, std::string
 // was or as source, and the target's old bytes are never partly replaced.
 bool replaceFile(const std::string& source, const std::string& target, std::string& reason);
 
+// Whether a move that replaces can put a file at path, where one is: a
+// folder there cannot be replaced; on Windows neither can a read-only file
+// nor one that another program holds open without letting it be deleted.
+enum class Replacing { Possible, ReadOnly, Held, Folder };
+Replacing replacing(const std::string& path);
+
 // Removes a file; false when it cannot (also when it is missing).
 bool removeFile(const std::string& path);
 

@@ -95,4 +95,11 @@ bool replaceFile(const std::string& source, const std::string& target, std::stri
 
 bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
+// rename replaces a read-only file, and an open one: only a folder stays.
+Replacing replacing(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return Replacing::Folder;
+    return Replacing::Possible;
+}
+
 }  // namespace platform

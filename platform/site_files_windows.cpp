@@ -90,4 +90,22 @@ bool replaceFile(const std::string& source, const std::string& target, std::stri
 
 bool removeFile(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
+// MoveFileEx refuses a read-only target, and one that a handle without
+// FILE_SHARE_DELETE holds: opening it for deletion shows that, and changes
+// nothing.
+Replacing replacing(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Replacing::Possible;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Replacing::Folder;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return Replacing::ReadOnly;
+    HANDLE file =
+        ::CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return ::GetLastError() == ERROR_SHARING_VIOLATION ? Replacing::Held : Replacing::Possible;
+    }
+    ::CloseHandle(file);
+    return Replacing::Possible;
+}
+
 }  // namespace platform

@@ -91,7 +91,8 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/guide_paths.cmake)
 
-# Every packaged page and settings file opens in Notepad (Windows line ends), and every folder
+# Every packaged page and settings file opens in Notepad (Windows line ends, the pages
+# with a UTF-8 mark), and every folder
 # of the host folder that a page names is in the package.
 function(check_guide host)
   file(GLOB pages ${host}/docs/*.md)
@@ -106,6 +107,16 @@ function(check_guide host)
     string(REPLACE "0d 0a " "" bytes "${bytes}")
     if(bytes MATCHES "(^| )0a ")
       string(APPEND faults "\n  ${name} has lines without Windows line ends")
+    endif()
+    # Chinese text that every Notepad shows: the pages and README.txt are
+    # UTF-8 with its mark; the settings, which the host reads, ANSI without.
+    if(name MATCHES "\\.ini$")
+      if(bytes MATCHES "^ef bb bf ")
+        string(APPEND faults "\n  ${name} starts with a UTF-8 mark, which hides its line 1")
+      endif()
+    elseif(NOT bytes MATCHES "^ef bb bf ")
+      string(APPEND faults "\n  ${name} has no UTF-8 byte-order mark: an older Notepad reads "
+                           "it as code page 936")
     endif()
 
     file(READ ${page} text)

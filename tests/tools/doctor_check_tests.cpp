@@ -45,17 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"line 2 '?" + std::string(39, 'x') + "...' is not key=value: ignored", ""}}},
         // Full-width forms in a line that would read in ASCII; a full-width
         // character in a value is only a value.
-        LinesCase{
-            "FullWidthForms",
-            "\xA3\xDB"
-            "Config\xA3\xDD\nComPort\xA3\xBD\xA3\xB3\n[Config]\nName=\xA3\xBD\n",
-            {{"line 1 '［Config］' has the full-width ［ and ］: the reader sees no [section] "
-              "in it",
-              "write it in ASCII, as [Config]"},
-             {"line 2 'ComPort＝３' has the full-width ＝ and ３: the reader sees no "
-              "key=value in it",
-              "write it in ASCII, as ComPort=3"},
-             {"line 4 [Config] Name is not a setting of this reader: not read", ""}}}),
+        LinesCase{"FullWidthForms",
+                  "\xA3\xDB"
+                  "Config\xA3\xDD\nComPort\xA3\xBD\xA3\xB3\n[Config]\nName=\xA3\xBD\n",
+                  {{"line 1 '［Config］' has full-width characters (［ ］): the host's INI reader "
+                    "sees no [section] "
+                    "in it",
+                    "write it in ASCII, as [Config]"},
+                   {"line 2 'ComPort＝３' has full-width characters (＝ ３): the host's INI reader "
+                    "sees no "
+                    "key=value in it",
+                    "write it in ASCII, as ComPort=3"},
+                   {"line 4 [Config] Name is not a setting of this reader: not read", ""}}}),
     [](const auto& info) { return info.param.name; });
 
 // A missing DLL of a runtime family gets that family's fix; any other DLL

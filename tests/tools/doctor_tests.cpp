@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -183,6 +185,11 @@ TEST_F(DoctorTest, RootFolderThatIsNotThereFailsAtOnce) {
     ASSERT_EQ(report["checks"].size(), 1u);
     EXPECT_EQ(report["checks"][0]["status"], "FAIL");
     EXPECT_TRUE(contains(report["checks"][0]["detail"], "no-such-root"));
+    // The option given is the one to mend; none other was passed.
+    const std::string advice = report["checks"][0]["advice"];
+    EXPECT_TRUE(contains(advice, "with --root")) << advice;
+    EXPECT_TRUE(contains(advice, "start-in folder (起始位置)")) << advice;
+    EXPECT_FALSE(contains(advice, "--translations")) << advice;
     EXPECT_TRUE(workspace.trace().empty());
 }
 
@@ -196,6 +203,8 @@ TEST_F(DoctorTest, RootFolderTooLongToEnterSaysItsLength) {
                          "characters long, and this system's "
                          "programs enter folders of at most " +
                              std::to_string(platform::longestFolderPath())))
+        << report.dump();
+    EXPECT_TRUE(contains(report["checks"][0]["advice"], "move the host folder to a shorter path"))
         << report.dump();
 }
 
@@ -495,21 +504,21 @@ const SiteCase kBrokenSites[] = {
      [](DeviceWorkspace& site) { replaceReader(site, windowsModule(0x8664, 0x20B, true)); },
      kExitInitFailed,
      43,
-     {{"ThirdInOne.dll", "FAIL", "is a 64-bit Windows DLL (x86-64); this host loads a ", ""},
+     {{"ThirdInOne.dll", "FAIL", "is a 64-bit Windows DLL (x86-64)", "for this host there: a "},
       kLoadFailed}},
     {"WindowsProgram",
      [](DeviceWorkspace& site) { replaceReader(site, windowsModule(0x14C, 0x10B, false)); },
      kExitInitFailed,
      43,
-     {{"ThirdInOne.dll", "FAIL", "is a 32-bit Windows program (x86), not a DLL; this host loads a ",
-       ""},
+     {{"ThirdInOne.dll", "FAIL", "is a 32-bit Windows program (x86), not a DLL",
+       "for this host there: a "},
       kLoadFailed}},
     {"Linux32BitLibrary",
      [](DeviceWorkspace& site) { replaceReader(site, elfLibrary(1, 3)); },
      kExitInitFailed,
      43,
-     {{"ThirdInOne.dll", "FAIL", "is a 32-bit ELF (Linux) shared library (x86); this host loads a ",
-       ""},
+     {{"ThirdInOne.dll", "FAIL", "is a 32-bit ELF (Linux) shared library (x86)",
+       "for this host there: a "},
       kLoadFailed}},
     {"Text",
      [](DeviceWorkspace& site) { replaceReader(site, "MZ? no, just text\n"); },
@@ -657,7 +666,7 @@ const SiteCase kBrokenSites[] = {
      kExitOk,
      0,
      {{"setting [Config] ComPort", "WARN", "ComPort=３ reads as 0",
-       "e.g. ComPort=3 (the full-width ３ is not ASCII)"}}},
+       "write the number alone in ASCII, e.g. ComPort=3: ３ is full-width"}}},
     {"FullWidthEquals",
      [](DeviceWorkspace& site) {
          site.writeConfig(
@@ -667,7 +676,8 @@ const SiteCase kBrokenSites[] = {
      kExitOk,
      0,
      {{"config.ini", "WARN",
-       "line 2 'ComBaud＝9600' has the full-width ＝: the reader sees no key=value in it",
+       "line 2 'ComBaud＝9600' has full-width characters (＝): the host's INI reader sees no "
+       "key=value in it",
        "write it in ASCII, as ComBaud=9600"},
       {"setting [Config] ComBaud", "OK", "115200 (default)", ""}}},
     {"SectionInFullWidthBrackets",
@@ -679,7 +689,8 @@ const SiteCase kBrokenSites[] = {
      kExitOk,
      0,
      {{"config.ini", "WARN",
-       "line 1 '【Config】' has the full-width 【 and 】: the reader sees no [section] in it",
+       "line 1 '【Config】' has full-width characters (【 】): the host's INI reader sees no "
+       "[section] in it",
        "write it in ASCII, as [Config]"},
       {"config.ini", "WARN", "line 2 'ComBaud=9600' stands before any [section]", ""}}},
     {"DuplicateKey",
@@ -688,6 +699,14 @@ const SiteCase kBrokenSites[] = {
      0,
      {{"config.ini", "WARN", "line 3 ComBaud again: the first, on line 2, counts",
        "delete line 3 (or line 2, if the value of line 3 is the one meant)"}}},
+    {"MistypedKey",
+     [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComBuad=9600\nBeeptme=5\n"); },
+     kExitOk,
+     0,
+     {{"config.ini", "WARN", "line 2 [Config] ComBuad is not a setting of this reader",
+       "the reader's key nearest to it is ComBaud: write the line as ComBaud=9600"},
+      {"config.ini", "WARN", "line 3 [Config] Beeptme is not a setting of this reader",
+       "nearest to it is BeepTime"}}},
     // [port] fix: only the ports written are tried, so the search's advice is wrong.
     {"FixedPortWithoutReader",
      [](DeviceWorkspace& site) { site.writeConfig("[Config]\nComPort=3\n[port]\nfix=3\n"); },
@@ -718,7 +737,7 @@ const SiteCase kBrokenSites[] = {
      },
      kExitOk,
      0,
-     {{"log", "WARN", "level 2 (decisions), but <device> is not writable: no log is written",
+     {{"log", "WARN", "level 2 is set, but <device> is not writable: no log is written",
        "let the host's user write to the device folder"},
       {"img folder", "OK", "writable", ""}}},
     // Folders
@@ -731,6 +750,36 @@ const SiteCase kBrokenSites[] = {
      0,
      {{"img folder", "FAIL", "is a file, not a folder: identity photos cannot be handed over",
        "create the folder img"}}},
+    // Started in a folder that is no host folder, without --root: a device
+    // folder made there would be a second tree.
+    {"StartedElsewhere",
+     [](DeviceWorkspace& site) {
+         std::filesystem::create_directories(site.root() / "elsewhere" / "start");
+         platform::changeDirectory(systemPath(site.root() / "elsewhere" / "start"));
+     },
+     kExitInitFailed,
+     43,
+     {{"device folder", "FAIL", "not found", "start-in folder (起始位置)"},
+      {"device folder", "FAIL", "not found", "with --root"}}},
+    // A host folder whose hardware\ lacks this device.
+    {"DeviceFolderMissing",
+     [](DeviceWorkspace& site) {
+         std::filesystem::rename(site.deviceDirectory(),
+                                 site.deviceDirectory().parent_path() / "OTHER");
+     },
+     kExitInitFailed,
+     43,
+     {{"device folder", "FAIL", "not found", "with --folder"}}},
+    // The next read of that card cannot move its photo over a folder.
+    {"EarlierPhotoNameTakenByAFolder",
+     [](DeviceWorkspace& site) {
+         std::filesystem::create_directories(site.resolve(kIdentityPhotoName) / "x");
+     },
+     kExitInitFailed,
+     0,
+     {{"img folder", "OK", "writable", ""},
+      {"img folder", "FAIL", "named as a card's photo, which no read can replace: 1",
+       "remove the folders"}}},
     // vorn-host started in the package's tools folder, without --root.
     {"RunFromTools",
      [](DeviceWorkspace& site) {
@@ -832,6 +881,94 @@ TEST_F(DoctorTest, TheSettingRulesClaimsAreShownInChinese) {
                               "17（config.ini）不在 0..16 之内：COM 端口搜索从端口 1 开始"}) {
         EXPECT_TRUE(contains(last.out, claim)) << claim << "\n" << last.out;
     }
+}
+
+// An earlier read's photo kept read-only, or held open as a picture viewer
+// holds it: where the system's file move refuses to replace it (Windows),
+// the next read of that card keeps the old photo, and doctor says so before
+// a card is read. POSIX's rename replaces both.
+TEST_F(DoctorTest, EarlierPhotosThatCannotBeReplacedFailWhereTheMoveRefusesThem) {
+    struct Case {
+        const char* what;
+        const char* detail;
+        const char* advice;
+    };
+    const Case cases[] = {
+        {"read-only", "as they are read-only: 1", "attrib -r "},
+        {"held open", "as another program holds them open: 1", "close the program"},
+    };
+    const auto photo = workspace.resolve(kIdentityPhotoName);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(photo, "BM an earlier read's photo");
+        std::optional<std::ifstream> viewer;
+        if (c.what == std::string("read-only")) {
+            std::filesystem::permissions(photo, std::filesystem::perms::owner_read);
+        } else {
+            viewer.emplace(photo);
+        }
+#if defined(_WIN32)
+        const Json report = doctor(kExitInitFailed);
+        const Json line = checkWith(report, "img folder", c.detail);
+        ASSERT_FALSE(line.is_null()) << report["checks"].dump(1);
+        EXPECT_EQ(line["status"], "FAIL");
+        EXPECT_TRUE(contains(line["advice"], c.advice)) << line.dump();
+#else
+        const Json report = doctor(kExitOk);
+        EXPECT_TRUE(checkWith(report, "img folder", c.detail).is_null()) << report.dump(1);
+#endif
+        viewer.reset();
+        std::filesystem::permissions(photo, std::filesystem::perms::owner_all);
+        std::filesystem::remove(photo);
+    }
+}
+
+// The search may take seconds per port with a real reader: the text says
+// what is searched, and each port as the reader comes to it.
+TEST_F(DoctorTest, TheInitialisationShowsEachPortOfTheSearchAsItIsTried) {
+    workspace.writeScenario("port = 5\n");
+    workspace.writeConfig("[Config]\nComPort=3\n");
+    last = run({"doctor"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    std::string expected =
+        "      the reader searches up to 30 ports at 115200 baud, one after another\n";
+    for (int usb = 1; usb <= 16; ++usb) {
+        expected += "      asking USB port " + std::to_string(usb) + " (" +
+                    std::to_string(1000 + usb) + ")\n";
+    }
+    expected +=
+        "      asking COM3\n      asking COM4\n      asking COM5\nOK    initialisation: COM5 "
+        "opened\n";
+    EXPECT_TRUE(contains(last.out, expected)) << last.out;
+
+    workspace.writeConfig("[Config]\nComPort=3\n[port]\nfix=5\n");
+    last = run({"--lang", "zh", "doctor"});
+    EXPECT_TRUE(contains(last.out,
+                         "设置了 [port] fix：读卡器以 115200 波特率尝试 COM3 和 COM5\n"
+                         "      正在询问 COM3\n      正在询问 COM5\n"))
+        << last.out;
+    // One object per check in JSON: the steps are for people watching.
+    for (const Json& line : runJsonLines({"doctor"}, kExitOk)) {
+        EXPECT_TRUE(line.contains("check") || line.contains("checks")) << line.dump();
+    }
+}
+
+// A library that is not bound asks for no port: nothing is announced.
+TEST_F(DoctorTest, NoSearchIsAnnouncedWhenTheLibraryIsNotBound) {
+    workspace.removeReader();
+    last = run({"doctor"});
+    EXPECT_FALSE(contains(last.out, "the reader searches")) << last.out;
+}
+
+// What the library is, in one sentence of the site's language, never a
+// description glued into a frame.
+TEST_F(DoctorTest, ALibraryOfAnotherKindIsSaidInOneChineseSentence) {
+    replaceReader(workspace, "MZ? no, just text\n");
+    last = run({"--lang", "zh", "doctor"});
+    EXPECT_TRUE(
+        contains(last.out, "ThirdInOne.dll 不是库：它既不是 Windows 文件，也不是 ELF 文件\n"))
+        << last.out;
+    EXPECT_FALSE(contains(last.out, "是 不是库")) << last.out;
 }
 
 TEST_F(DoctorTest, NoPortAnsweringFailsWithMessage130AndPointsToThePortScan) {

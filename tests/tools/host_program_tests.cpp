@@ -2,6 +2,9 @@
 // around the reader, message codes and usage errors.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 
 #include "host/hardware.h"
@@ -130,6 +133,9 @@ struct PhotoCase {
     bool exists;              // this read's photo is in img
     std::string problem;      // a part of it; empty: none
     bool olderPhoto = false;  // img already holds a photo of this name
+    // What holds the photo's name before the read: the earlier photo kept
+    // read-only, held open by another program, or a folder.
+    enum class Earlier { AsIs, ReadOnly, HeldOpen, Folder } earlier = Earlier::AsIs;
 };
 
 void PrintTo(const PhotoCase& c, std::ostream* os) { *os << c.name; }
@@ -149,6 +155,17 @@ TEST_P(PhotoTest, SaysWhetherThePhotoWasMovedAndWhyNot) {
     if (c.img == ImgFolder::AFile) writeFile(workspace.imgDirectory(), "a file, not a folder");
     if (c.olderPhoto)
         writeFile(workspace.resolve(kIdentityPhotoName), "BM an earlier read's photo");
+    if (c.earlier == PhotoCase::Earlier::ReadOnly) {
+        std::filesystem::permissions(workspace.resolve(kIdentityPhotoName),
+                                     std::filesystem::perms::owner_read);
+    }
+    if (c.earlier == PhotoCase::Earlier::Folder) {
+        std::filesystem::create_directories(workspace.resolve(kIdentityPhotoName) / "x");
+    }
+    // Open as a picture viewer keeps it: the stream shares no deletion.
+    std::optional<std::ifstream> viewer;
+    if (c.earlier == PhotoCase::Earlier::HeldOpen)
+        viewer.emplace(workspace.resolve(kIdentityPhotoName));
 
     const Json read = runJson({"read", "--type", "id"}, kExitOk);
     EXPECT_EQ(read["photo"], kPhotoShown);
@@ -166,11 +183,37 @@ TEST_P(PhotoTest, SaysWhetherThePhotoWasMovedAndWhyNot) {
     const std::string shown = c.problem.empty() ? "(exists)" : c.problem;
     EXPECT_TRUE(contains(last.out, "photo: " + kPhotoShown + " (")) << last.out;
     EXPECT_TRUE(contains(last.out, shown)) << last.out;
+    if (c.earlier == PhotoCase::Earlier::ReadOnly) {  // so that the folder can go
+        std::filesystem::permissions(workspace.resolve(kIdentityPhotoName),
+                                     std::filesystem::perms::owner_all);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Photos, PhotoTest,
-    ::testing::Values(
+// Whether this system's file move refuses to replace a file that is
+// read-only, or open in a stream, as Windows does (POSIX replaces both).
+bool moveRefusesTarget(PhotoCase::Earlier earlier) {
+    // Named apart: the suite runs in several processes at once.
+    const std::string probe = "vorn-move-probe-" + std::to_string(std::random_device{}());
+    const auto folder = std::filesystem::temp_directory_path();
+    const auto source = folder / (probe + "-source");
+    const auto target = folder / (probe + "-target");
+    writeFile(source, "new");
+    writeFile(target, "old");
+    if (earlier == PhotoCase::Earlier::ReadOnly) {
+        std::filesystem::permissions(target, std::filesystem::perms::owner_read);
+    }
+    std::optional<std::ifstream> viewer;
+    if (earlier == PhotoCase::Earlier::HeldOpen) viewer.emplace(target);
+    const bool moved = platform::moveFile(source.string(), target.string(), true);
+    viewer.reset();
+    std::filesystem::permissions(target, std::filesystem::perms::owner_all);
+    std::filesystem::remove(source);
+    std::filesystem::remove(target);
+    return !moved;
+}
+
+std::vector<PhotoCase> photoCases() {
+    std::vector<PhotoCase> cases = {
         PhotoCase{"Written", "photo = write\n", ImgFolder::Present, true, ""},
         PhotoCase{"WrittenWithoutImgFolder", "photo = write\n", ImgFolder::Removed, true, ""},
         PhotoCase{"NoFileAtTheReader", "photo = missing\n", ImgFolder::Present, false,
@@ -180,8 +223,25 @@ INSTANTIATE_TEST_SUITE_P(
         PhotoCase{"MoveRefused", "photo = write\n", ImgFolder::AFile, false, "there was refused"},
         // The file there is an earlier read's: not this read's photo.
         PhotoCase{"OlderPhotoLeft", "photo = missing\n", ImgFolder::Present, false,
-                  "the file there is from an earlier read", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                  "the file there is from an earlier read", true},
+        PhotoCase{"NameTakenByAFolder", "photo = write\n", ImgFolder::Present, false,
+                  "a folder has the photo's name, so ", false, PhotoCase::Earlier::Folder},
+    };
+    // Only Windows' own file move refuses these targets.
+    const bool readOnlyRefused = moveRefusesTarget(PhotoCase::Earlier::ReadOnly);
+    cases.push_back({"EarlierPhotoReadOnly", "photo = write\n", ImgFolder::Present,
+                     !readOnlyRefused,
+                     readOnlyRefused ? "the photo there is from an earlier read and read-only" : "",
+                     true, PhotoCase::Earlier::ReadOnly});
+    const bool heldRefused = moveRefusesTarget(PhotoCase::Earlier::HeldOpen);
+    cases.push_back({"EarlierPhotoHeldOpen", "photo = write\n", ImgFolder::Present, !heldRefused,
+                     heldRefused ? "another program holds the photo there open" : "", true,
+                     PhotoCase::Earlier::HeldOpen});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, PhotoTest, ::testing::ValuesIn(photoCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- no card, messages and --quiet -----------------------------------------------
 
@@ -497,7 +557,16 @@ TEST_F(HostProgramTest, PortsAsksEveryPortAtTheConfiguredBaudAndClosesEachThatAn
 // A serial reader set to another baud than ComBaud answers only at its own.
 TEST_F(HostProgramTest, PortsAsksAtTheBaudGivenOrAtEveryBaudAndSaysWhichAnswered) {
     workspace.writeScenario("port = 5\nbaud = 19200\n");
-    EXPECT_EQ(runJson({"ports"}, kExitInitFailed)["answered"], Json::array());
+    const Json wrong = runJson({"ports"}, kExitInitFailed);
+    EXPECT_EQ(wrong["answered"], Json::array());
+    EXPECT_TRUE(contains(wrong["advice"], "try vorn-host ports --baud all")) << wrong.dump();
+    last = run({"ports"});
+    EXPECT_TRUE(contains(last.out,
+                         "ports: none of 32 ports answered\n-> the reader may be set to "
+                         "another baud than 115200: try vorn-host ports --baud all\n"))
+        << last.out;
+    last = run({"--lang", "zh", "ports"});
+    EXPECT_TRUE(contains(last.out, "vorn-host ports --baud all")) << last.out;
 
     const Json one = runJson({"ports", "--baud", "19200"}, kExitOk);
     EXPECT_EQ(one["bauds"], Json::array({19200}));
@@ -511,7 +580,11 @@ TEST_F(HostProgramTest, PortsAsksAtTheBaudGivenOrAtEveryBaudAndSaysWhichAnswered
     last = run({"ports", "--baud", "all"});
     EXPECT_TRUE(contains(last.out, " baud (--baud all)\n")) << last.out;
     EXPECT_TRUE(contains(last.out, "COM5 at 19200 baud: answered, closed again\n")) << last.out;
-    EXPECT_TRUE(contains(last.out, "ports: 1 of 160 answered: COM5 at 19200 baud\n")) << last.out;
+    EXPECT_TRUE(contains(last.out,
+                         "ports: 1 of 160 tries answered (32 ports, each at 5 bauds): COM5 at "
+                         "19200 baud\n"))
+        << last.out;
+    EXPECT_FALSE(all.contains("advice")) << all.dump();
 
     for (const char* bad : {"fast", "0", "-9600"}) {
         EXPECT_EQ(run({"ports", "--baud", bad}).status, kExitUsage) << bad;
@@ -740,8 +813,24 @@ TEST_P(InitFailureTest, ReportsTheFailureAndRunsNoCommand) {
     EXPECT_TRUE(CHardwareMgr::Instance()->hardwares().empty());
 }
 
-const std::string kDeviceFolderShown =
-    platform::nativePath("\\hardware\\VORN)");  // the end of the absolute path
+// A Chinese site reads the box's line and what failed in Chinese.
+TEST_F(HostProgramTest, AFailedInitialisationIsToldInTheSitesLanguage) {
+    workspace.removeReader();
+    last = run({"--lang", "zh", "read", "--type", "id"});
+    EXPECT_EQ(last.status, kExitInitFailed);
+    EXPECT_TRUE(
+        contains(last.err, std::string("消息 43 [标志 64]：") + kLoadLibraryFailedText + "\n"))
+        << last.err;
+    EXPECT_TRUE(contains(last.err,
+                         "中的读卡器无法启动：无法加载 ThirdInOne.dll，或它缺少入口函数（消息 "
+                         "43）；vorn-host doctor 会说明原因\n"))
+        << last.err;
+    EXPECT_FALSE(contains(last.err, "message")) << last.err;
+}
+
+const std::string kDeviceFolderShown = platform::nativePath(
+    "\\hardware\\VORN could not be brought up: ThirdInOne.dll could not be "
+    "loaded or lacks an entry (message 43); vorn-host doctor tells why");
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, InitFailureTest,
@@ -752,7 +841,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       130,
                                       kOpenPortFailedText,
                                       0,
-                                      "initialisation failed ("},
+                                      "could not be brought up: it answered on no port (message "
+                                      "130); vorn-host doctor tells why"},
                       InitFailureCase{"ReaderLibraryMissing",
                                       kEmCard,
                                       true,
@@ -761,14 +851,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       kLoadLibraryFailedText,
                                       64,
                                       kDeviceFolderShown},
-                      InitFailureCase{"OtherDeviceFolder",
-                                      kEmCard,
-                                      false,
-                                      {"--folder", "NONE"},
-                                      43,
-                                      kLoadLibraryFailedText,
-                                      64,
-                                      platform::nativePath("\\hardware\\NONE)")},
+                      InitFailureCase{
+                          "OtherDeviceFolder",
+                          kEmCard,
+                          false,
+                          {"--folder", "NONE"},
+                          43,
+                          kLoadLibraryFailedText,
+                          64,
+                          platform::nativePath("\\hardware\\NONE could not be brought up")},
                       InitFailureCase{"RootMissing",
                                       kEmCard,
                                       false,

@@ -147,6 +147,42 @@ TEST_F(ConfigFixTest, SuggestsACopyThatTheHostReadsAsMeantAndChangesNothingElse)
     EXPECT_EQ(contentOf(device("config.ini")), broken);  // only --write touches it
 }
 
+// A number written otherwise than the host reads it: doctor's advice names
+// the number the site meant, and the copy holds that same number, so that
+// --write puts in place what doctor advised.
+TEST_F(ConfigFixTest, TheCopyHoldsTheNumberThatDoctorAdvises) {
+    struct Case {
+        const char* key;
+        std::string written;  // UTF-8
+        std::int32_t meant;
+    };
+    const std::vector<Case> cases = {
+        {"ComPort", "COM3", 3},         {"ComPort", "com4", 4},
+        {"ComPort", "３", 3},           {"ComPort", "3 ;USB first", 3},
+        {"ComBaud", "115,200", 115200}, {"ComBaud", "１１５２００", 115200},
+        {"ComBaud", "9600x", 9600},     {"ComBaud", "fast", 115200},
+        {"RestTimeOK", "1_000", 1000},  {"BeepTime", "30 0", 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.written);
+        std::filesystem::remove(device("config.suggested.ini"));
+        workspace.writeConfig(
+            platform::utf8ToCp936("[Config]\r\n" + std::string(c.key) + "=" + c.written + "\r\n"));
+        last = run({"--json", "doctor", "--fix"});
+        const std::string closing = last.out.substr(last.out.rfind('\n', last.out.size() - 2) + 1);
+        const Json report = Json::parse(closing, nullptr, false);
+        ASSERT_TRUE(report.is_object()) << last.out;
+        std::string advice;
+        for (const Json& line : report["checks"]) {
+            if (line["check"] == std::string("setting [Config] ") + c.key) advice = line["advice"];
+        }
+        const std::string example = std::string(c.key) + "=" + std::to_string(c.meant);
+        EXPECT_TRUE(contains(advice, "e.g. " + example)) << advice;
+        EXPECT_EQ(suggested("Config", c.key, -7), c.meant) << report["fix"].dump(1);
+        EXPECT_TRUE(contains(report["fix"]["diff"], "+" + example + "\n")) << report["fix"].dump(1);
+    }
+}
+
 TEST_F(ConfigFixTest, WithNoReaderAnsweringItGoesByThePortScan) {
     struct Case {
         const char* what;

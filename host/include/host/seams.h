@@ -75,9 +75,15 @@ using PortSetterHook = std::function<void(const PortCall& call)>;
 // registry might; an empty hook restores the plain setters.
 HOST_API void setPortSetterHook(PortSetterHook hook);
 
+using PortQueryHook = std::function<void(const PortCall& call)>;
+// Called by isComUsed and isUsbUsed after journaling, with the answer: a
+// device asks before it tries a port, so a host program can show each port
+// of a search as it is tried. An empty hook removes it.
+HOST_API void setPortQueryHook(PortQueryHook hook);
+
 // Back to the state of a freshly started host: language 936, translation
 // off, no translations, no devices or claims, no listeners, empty journal,
-// standard display, plain port setters.
+// standard display, plain port setters, no port query hook.
 HOST_API void resetHost();
 
 }  // namespace host_seam

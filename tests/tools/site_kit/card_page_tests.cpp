@@ -125,7 +125,7 @@ const PageLanguageCase kPageLanguages[] = {
     {vorn_host::Language::English, "<html lang=\"en\">", ">time <span id=\"time\">",
      "<title>card reader</title>"},
     {vorn_host::Language::Chinese, "<html lang=\"zh-CN\">", ">时间 <span id=\"time\">",
-     "<title>读卡</title>"},
+     "<title>读卡器</title>"},
 };
 
 TEST(CardPage, ItsOwnWordsFollowTheLanguageAndTheCardsStayChinese) {

@@ -126,13 +126,28 @@ TEST_F(ConfigFix, EachBrokenFileReadsBackAsMeant) {
          "[Config]\r\nComPort = 3 ;USB first\r\n",
          {},
          {";USB first", "ComPort=3"},
+         2},
+        // The number doctor advises, which the site meant.
+        {"digits with a comma",
+         "[Config]\r\nComBaud=115,200\r\n",
+         {{"Config/ComBaud", 115200}},
+         {"ComBaud=115200"},
+         1},
+        {"a COM port by its name",
+         "[Config]\r\nComPort=COM3\r\n",
+         {{"Config/ComPort", 3}},
+         {"ComPort=3"},
+         1},
+        {"a baud without a number",
+         "[Config]\r\nComBaud=fast\r\n",
+         {{"Config/ComBaud", 115200}},
+         {"ComBaud=115200"},
          1},
         {"a comment right after the digits",
          "[Config]\r\nComPort=3;USB first\r\nComBaud=9600#fast\r\n",
          {},
          {";USB first", "ComPort=3", "#fast", "ComBaud=9600"},
-         2},
-        {"digits with a comma", "[Config]\r\nComBaud=115,200\r\n", {}, {"ComBaud=115"}, 1},
+         4},
         {"an empty value", "[Config]\r\nHaveEM=\r\n", {}, {"HaveEM=1"}, 1},
         {"a word for a number", "[Config]\r\nHaveEM=yes\r\n", {}, {"HaveEM=0"}, 1},
         {"unknown keys, junk and others' sections",
@@ -189,7 +204,7 @@ TEST_F(ConfigFix, ReasonsSpeakTheSitesLanguage) {
     ASSERT_EQ(s.changes.size(), 2u);
     EXPECT_EQ(s.changes[0].reason, "行尾只有 LF；改写为 CR LF");
     EXPECT_EQ(s.changes[1].reason,
-              "ComBaud=9600x 读作 9600：主机只取开头的数字，忽略其余部分；改写为 ComBaud=9600");
+              "ComBaud=9600x 被读成 9600：宿主只取开头的数字，忽略其余部分；改写为 ComBaud=9600");
 }
 
 struct ScanCase {
@@ -218,10 +233,10 @@ TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
          {{"port/fix", 1002}},
          1},
         {"a fixed port whose value had a comment",
-         "[port]\r\nfix=;USB\r\n",
+         "[port]\r\nfix=5 ;USB\r\n",
          {{115200, {1006}}},
          {{"port/fix", 1006}},
-         2},
+         3},
         {"a COM port below the search's start",
          "[Config]\r\nComPort=5\r\n",
          {{115200, {3}}},

@@ -8,6 +8,7 @@
 #include "host/seams.h"
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "platform/site_files.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/card_page/card_page.h"
 #include "tools/vorn_host/commands/command.h"
@@ -69,14 +70,37 @@ std::string photoProblem(const std::string& headFileName) {
                                    [&](const auto& m) { return m.target == headFileName; });
     const bool there = platform::fileExists(absoluteHostPath(headFileName));
     if (move == moves.rend()) {
-        return tr("not moved: the reader gave no bitmap to move (its photo file is missing or is "
-                  "not a bitmap)") +
-               (there ? tr("; the file there is from an earlier read") : "");
+        return there ? tr("not moved: the reader gave no bitmap to move (its photo file is "
+                          "missing or is not a bitmap); the file there is from an earlier read")
+                     : tr("not moved: the reader gave no bitmap to move (its photo file is "
+                          "missing or is not a bitmap)");
     }
     if (move->result != 0) {
         // The maker's library names its photo file with a path of the system.
-        return tr("not moved: moving {1} there was refused",
-                  {platform::systemToUtf8(move->source)});
+        const std::string source = platform::systemToUtf8(move->source);
+        switch (platform::replacing(absoluteHostPath(headFileName))) {
+            case platform::Replacing::ReadOnly:
+                return tr(
+                    "not moved: the photo there is from an earlier read and read-only, so {1} "
+                    "could not replace it; clear its read-only attribute or delete it",
+                    {source});
+            case platform::Replacing::Held:
+                return tr(
+                    "not moved: another program holds the photo there open, so {1} could not "
+                    "replace it; close that program (a picture viewer, a scan)",
+                    {source});
+            case platform::Replacing::Folder:
+                return tr(
+                    "not moved: a folder has the photo's name, so {1} could not be moved there; "
+                    "remove that folder",
+                    {source});
+            case platform::Replacing::Possible:
+                break;
+        }
+        return tr(
+            "not moved: moving {1} there was refused; vorn-host doctor tells whether the "
+            "img folder is there and writable",
+            {source});
     }
     return there ? "" : tr("moved, but gone since");
 }

@@ -9,7 +9,8 @@ namespace vorn_host {
 
 ExitCode runDoctor(Session& s) {
     DoctorReport report = runDoctorChecks(
-        s.options, s.observed, [&](const DoctorLine& line) { s.output.doctorLine(line); });
+        s.options, s.observed, [&](const DoctorLine& line) { s.output.doctorLine(line); },
+        [&](const SearchStep& step) { s.output.doctorSearch(step); });
     if (s.options.fix && !report.interrupted) {
         report.fix = fixConfig(s.options, report, s.options.writeFix);
     }

@@ -8,6 +8,7 @@
 #include "tools/vorn_host/commands/command.h"
 #include "tools/vorn_host/host/site.h"
 #include "tools/vorn_host/host/vendor_scan.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
 
@@ -43,6 +44,16 @@ ExitCode runPorts(Session& s) {
     if (std::string problem = scanPorts(path, bauds, scan, progress); !problem.empty()) {
         s.output.failure(kCommand, problem);
         return ExitCode::InitFailed;
+    }
+    if (scan.answered().empty() && !scan.interrupted) {
+        // A serial reader set to another baud answers on no port at this one.
+        scan.advice =
+            bauds.size() > 1
+                ? tr("check the reader's cable and power; vorn-host doctor tells whether the "
+                     "library is the reader's")
+                : tr("the reader may be set to another baud than {1}: try vorn-host ports --baud "
+                     "all",
+                     {std::to_string(bauds.front())});
     }
     s.output.ports(scan);
     if (scan.interrupted) return ExitCode::Interrupted;

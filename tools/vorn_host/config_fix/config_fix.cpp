@@ -10,6 +10,7 @@
 #include "platform/code_page_936.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/config_fix/fixer.h"
+#include "tools/vorn_host/config_fix/meant_value.h"
 #include "tools/vorn_host/config_fix/text_forms.h"
 #include "tools/vorn_host/translations/translation.h"
 
@@ -92,6 +93,45 @@ bool isOurSection(const std::string& name) {
         [&](const vorn::Setting& s) { return host_ini::foldName(s.section) == folded; });
 }
 
+// Why a setting's line changes, as one whole sentence that ends with the
+// line written.
+std::string settingReason(const std::string& written, const std::string& value,
+                          const FullWidth& mended, std::int32_t readToday, std::int32_t read,
+                          std::int32_t meant, const std::string& fixed) {
+    const std::string today = std::to_string(readToday);
+    if (mended.equals && mended.digits) {
+        return tr(
+            "{1} has a full-width ＝ and full-width digits, so the host reads {2}; written {3}",
+            {written, today, fixed});
+    }
+    if (mended.equals) {
+        return tr("{1} has a full-width ＝, so the host reads {2}; written {3}",
+                  {written, today, fixed});
+    }
+    if (mended.digits) {
+        return tr("{1} has full-width digits, so the host reads {2}; written {3}",
+                  {written, today, fixed});
+    }
+    if (value.empty()) {
+        return tr("{1} is empty, so the default {2} counts; written {3}",
+                  {written, std::to_string(meant), fixed});
+    }
+    if (meant == read) {
+        return tr(
+            "{1} reads as {2}: the host takes the leading digits and ignores the rest; "
+            "written {3}",
+            {written, std::to_string(read), fixed});
+    }
+    if (value.find_first_of("0123456789") == std::string::npos) {
+        return tr(
+            "{1} holds no number and reads as {2}; written {3}, the default, as doctor "
+            "advises",
+            {written, std::to_string(read), fixed});
+    }
+    return tr("{1} reads as {2}, but the number meant is {3}, as doctor advises; written {4}",
+              {written, std::to_string(read), std::to_string(meant), fixed});
+}
+
 // The value the plug-in keeps for the text, as kelGetPrivateProfileInt and
 // readSetting take it: an empty text gives the default.
 std::int32_t readValue(const vorn::Setting& setting, const std::string& value) {
@@ -143,12 +183,12 @@ void Fixer::line(std::size_t number, const std::string& text) {
         return;
     }
     std::size_t equals = trimmed.find('=');
-    std::string mended;
+    FullWidth mended;
     std::size_t separator = 1;
     if (equals == std::string::npos) {
         equals = findWide(trimmed, kWideEquals);
         separator = 2;
-        if (equals != std::string::npos) mended = tr("a full-width ＝");
+        mended.equals = equals != std::string::npos;
     }
     const std::string key =
         equals == std::string::npos ? "" : host_ini::trim(trimmed.substr(0, equals), kBlanks);
@@ -161,9 +201,9 @@ void Fixer::line(std::size_t number, const std::string& text) {
 }
 
 void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::string& key,
-                    std::string value, std::string mended) {
+                    std::string value, FullWidth mended) {
     const auto id = static_cast<vorn::SettingId>(&s - vorn::kSettings);
-    const std::string written = utf8(key) + (mended.empty() ? "=" : "＝") + utf8(value);
+    const std::string written = utf8(key) + (mended.equals ? "＝" : "=") + utf8(value);
     if (const Given* first = given(id)) {
         changes.push_back({number, tr("{1}: {2} is given before, on line {3}, and only that one "
                                       "counts; removed",
@@ -171,39 +211,31 @@ void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::strin
         return;
     }
     // What the host gets today: nothing past a full-width ＝, else the value.
-    const std::int32_t readToday = mended.empty() ? readValue(s, value) : s.defaultValue;
-    if (narrowDigits(value)) {
-        mended =
-            mended.empty() ? tr("full-width digits") : tr("{1} and full-width digits", {mended});
-    }
+    const std::int32_t readToday = mended.equals ? s.defaultValue : readValue(s, value);
+    mended.digits = narrowDigits(value);
     const std::int32_t read = readValue(s, value);
-    const std::string canonical = std::to_string(read);
+    // What doctor advises for the text: the number the site meant.
+    const std::int32_t meant = value.empty() ? read : meantValue(id, value).value_or(read);
+    const std::string canonical = std::to_string(meant);
     const std::size_t digitsEnd = value.find_first_not_of("+-0123456789");
     const std::size_t comment = value.find_first_of(";#");
-    if (mended.empty() && value == canonical) {
+    if (!mended.equals && !mended.digits && value == canonical) {
         given_.push_back({&s, number, out.size(), read});
         out.push_back(in_[number - 1]);
         return;
     }
-    std::string reason;
-    if (!mended.empty()) {
-        reason =
-            tr("{1} has {2}, so the host reads {3}", {written, mended, std::to_string(readToday)});
-        if (value != canonical) reason += tr("; {1} reads as {2}", {utf8(value), canonical});
-    } else if (value.empty()) {
-        reason = tr("{1} is empty, so the default {2} counts", {written, canonical});
-    } else {
-        reason = tr("{1} reads as {2}: the host takes the leading digits and ignores the rest",
-                    {written, canonical});
-    }
+    const std::string fixed = utf8(key) + "=" + canonical;
     // The host keeps no comment after a value: it moves to a line of its own.
     if (comment != std::string::npos && comment >= digitsEnd) {
         out.push_back(value.substr(comment));
-        reason += tr("; the comment after it now has a line of its own");
+        changes.push_back({number, tr("the comment {1} after the value now has a line of its own "
+                                      "above {2}",
+                                      {utf8(value.substr(comment)), fixed})});
     }
-    given_.push_back({&s, number, out.size(), read});
+    given_.push_back({&s, number, out.size(), meant});
     out.push_back(key + "=" + canonical);
-    changes.push_back({number, tr("{1}; written {2}", {reason, utf8(key) + "=" + canonical})});
+    changes.push_back(
+        {number, settingReason(written, value, mended, readToday, read, meant, fixed)});
 }
 
 const Given* Fixer::given(vorn::SettingId id) const {

@@ -12,6 +12,12 @@
 
 namespace vorn_host::config_fix {
 
+// The full-width forms a setting's line had, which the copy writes in ASCII.
+struct FullWidth {
+    bool equals = false;  // ＝ after the key
+    bool digits = false;  // digits or signs in the value
+};
+
 // A setting's first line, which counts.
 struct Given {
     const vorn::Setting* setting;
@@ -37,13 +43,21 @@ class Fixer {
   private:
     void line(std::size_t number, const std::string& text);
     void setting(std::size_t number, const vorn::Setting& s, const std::string& key,
-                 std::string value, std::string mended);
+                 std::string value, FullWidth mended);
     const Given* given(vorn::SettingId id) const;
     std::int32_t valueOf(vorn::SettingId id) const {
         const Given* g = given(id);
         return g != nullptr ? g->value : vorn::kSettings[id].defaultValue;
     }
-    void set(vorn::SettingId id, std::int32_t value, const std::string& reason);
+    // Sets a setting on its line, or adds it below its section's header. The
+    // reasons are whole sentences: written ends with "written {n}" and added
+    // with "added {n} under [{n+1}]", n the first value after values.
+    struct Reasons {
+        const char* written;
+        const char* added;
+    };
+    void set(vorn::SettingId id, std::int32_t value, const Reasons& reasons,
+             std::vector<std::string> values);
 
     const std::vector<std::string>& in_;
     const PortName& portName_;

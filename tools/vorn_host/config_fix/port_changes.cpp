@@ -21,12 +21,14 @@ bool reached(int port, std::int32_t comPort, std::int32_t fix) {
 
 }  // namespace
 
-void Fixer::set(vorn::SettingId id, std::int32_t value, const std::string& reason) {
+void Fixer::set(vorn::SettingId id, std::int32_t value, const Reasons& reasons,
+                std::vector<std::string> values) {
     const vorn::Setting& s = vorn::kSettings[id];
     const std::string text = std::string(s.key) + "=" + std::to_string(value);
+    values.push_back(text);
     if (const Given* g = given(id)) {
         out[g->output] = text;
-        changes.push_back({g->line, tr("{1}; written {2}", {reason, text})});
+        changes.push_back({g->line, tr(reasons.written, values)});
         for (Given& each : given_) {
             if (each.setting == &s) each.value = value;
         }
@@ -51,7 +53,8 @@ void Fixer::set(vorn::SettingId id, std::int32_t value, const std::string& reaso
         if (g.output >= at) ++g.output;
     }
     given_.push_back({&s, 0, at, value});
-    changes.push_back({0, tr("{1}; added {2} under [{3}]", {reason, text, s.section})});
+    values.push_back(s.section);
+    changes.push_back({0, tr(reasons.added, values)});
 }
 
 void Fixer::applyScans(const std::vector<PortScan>& scans) {
@@ -65,9 +68,11 @@ void Fixer::applyScans(const std::vector<PortScan>& scans) {
                                  [](const PortScan& scan) { return !scan.answered.empty(); });
         if (answering == scans.end()) return;  // nothing to go by
         set(vorn::kComBaud, answering->baud,
-            tr("no port answers at ComBaud={1}; the reader answered at {2} on {3}",
-               {std::to_string(baud), std::to_string(answering->baud),
-                portName_(answering->answered.front())}));
+            {N_("no port answers at ComBaud={1}; the reader answered at {2} on {3}; written {4}"),
+             N_("no port answers at ComBaud={1}; the reader answered at {2} on {3}; added {4} "
+                "under [{5}]")},
+            {std::to_string(baud), std::to_string(answering->baud),
+             portName_(answering->answered.front())});
     }
     const std::int32_t comPort = valueOf(vorn::kComPort);
     const std::int32_t fix = valueOf(vorn::kFixedPort);
@@ -79,16 +84,20 @@ void Fixer::applyScans(const std::vector<PortScan>& scans) {
     const int port = answered.front();
     if (fix != vorn::kSearchMode) {
         set(vorn::kFixedPort, port,
-            tr("the reader does not answer on fix={1} nor on ComPort={2}, which are the ports "
-               "tried; it answered on {3}",
-               {std::to_string(fix), std::to_string(comPort), portName_(port)}));
+            {N_("the reader does not answer on fix={1} nor on ComPort={2}, which are the ports "
+                "tried; it answered on {3}; written {4}"),
+             N_("the reader does not answer on fix={1} nor on ComPort={2}, which are the ports "
+                "tried; it answered on {3}; added {4} under [{5}]")},
+            {std::to_string(fix), std::to_string(comPort), portName_(port)});
         return;
     }
     // Only COM ports below the search's start answered.
     set(vorn::kComPort, port,
-        tr("the search of COM ports starts at COM{1} and the reader answered only below it, on "
-           "{2}",
-           {std::to_string(vorn::comSearchStart(comPort)), portName_(port)}));
+        {N_("the search of COM ports starts at COM{1} and the reader answered only below it, on "
+            "{2}; written {3}"),
+         N_("the search of COM ports starts at COM{1} and the reader answered only below it, on "
+            "{2}; added {3} under [{4}]")},
+        {std::to_string(vorn::comSearchStart(comPort)), portName_(port)});
 }
 
 }  // namespace vorn_host::config_fix

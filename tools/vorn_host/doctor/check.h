@@ -3,6 +3,7 @@
 // one check finds that a later one needs is a named field of SiteFacts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class DoctorContext {
     const std::string configPath;    // as the host names it, relative
     SiteFacts facts;
     DoctorReport report;
+    // Each step of the initialisation's port search, as it happens; may be empty.
+    std::function<void(const SearchStep& step)> searchShown;
 };
 
 // One check; steps.cpp lists them in order.

@@ -81,10 +81,10 @@ bool otherTextChanged(const std::string& path, const host_ini::IniDocument& mean
 std::string listed(const std::vector<std::string>& items, std::size_t most) {
     std::string text;
     for (std::size_t i = 0; i < items.size() && i < most; ++i) {
-        text += (i == 0 ? "" : ", ") + items[i];
+        text += (i == 0 ? "" : tr(", ")) + items[i];
     }
-    if (items.size() > most) text += tr(" and {1} more", {std::to_string(items.size() - most)});
-    return text;
+    if (items.size() <= most) return text;
+    return tr("{1} and {2} more", {text, std::to_string(items.size() - most)});
 }
 
 }  // namespace
@@ -126,9 +126,9 @@ std::vector<DoctorLine> configEncodingLines(const std::string& check, const std:
                     {name, listed(lost, kLostShown), reader}),
                  encoding->utf16
                      ? advice
-                     : tr("{1}, or make line 1 a comment or an empty line; vorn-host doctor --fix "
-                          "writes it right",
-                          {advice})}};
+                     : tr("save it as ANSI: in Notepad, File, Save As, Encoding ANSI (code page "
+                          "936 on a Chinese Windows), or make line 1 a comment or an empty line; "
+                          "vorn-host doctor --fix writes it right")}};
     }
     if (otherTextChanged(path, meant)) {
         return {{check, Verdict::Warn,

@@ -45,10 +45,15 @@ void checkConfigFile(DoctorContext& c) {
             c.facts.notTriedAdvice = tr("mend what the {1} line says", {configFileName()});
         }
         c.add(configFileName(), c.facts.configBlocks ? Verdict::Fail : Verdict::Warn,
-              tr(c.facts.configBlocks
-                     ? N_("{1} is {2}, not a file: a host that opens it may wait for ever")
-                     : N_("{1} is {2}, not a file: every setting takes its default"),
-                 {shown(path), shape}),
+              shapeSentence(path,
+                            {nullptr,
+                             N_("{1} is a folder, not a file: every setting takes its "
+                                "default"),
+                             N_("{1} is a FIFO (named pipe), not a file: a host that opens it may "
+                                "wait for ever"),
+                             N_("{1} is a device or socket, not a file: a host that opens it may "
+                                "wait for ever")},
+                            {}),
               tr("remove it and put the site's {1} file there", {configFileName()}));
         return;
     }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "hardware_vorn/connection/reader_settings.h"
 #include "host/ini_file.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/config_fix/meant_value.h"
 #include "tools/vorn_host/doctor/config_text.h"
 #include "tools/vorn_host/translations/translation.h"
 
@@ -32,50 +34,49 @@ bool isSetting(const std::string& section, const std::string& key) {
                        });
 }
 
-// Code page 936's full-width forms of ASCII: 0xA3 then the ASCII byte with
-// its high bit set; the lenticular brackets, which stand for [ and ].
-constexpr unsigned char kFullWidthLead = 0xA3;
-constexpr unsigned char kBracketLead = 0xA1;
-constexpr unsigned char kOpenBracket = 0xBE;
-constexpr unsigned char kCloseBracket = 0xBF;
+// A mistyped key is this close to a real one: two letters swapped, one
+// missing, extra or wrong count as one step each.
+constexpr std::size_t kMostTypingSteps = 2;
+
+// Optimal string alignment distance between two folded names.
+std::size_t typingSteps(const std::string& a, const std::string& b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The reader's key that a mistyped one most likely means, in the same
+// section; null when none is close.
+const vorn::Setting* nearestSetting(const std::string& section, const std::string& key) {
+    const vorn::Setting* nearest = nullptr;
+    std::size_t best = kMostTypingSteps + 1;
+    for (const vorn::Setting& s : vorn::kSettings) {
+        if (host_ini::foldName(s.section) != host_ini::foldName(section)) continue;
+        const std::size_t steps = typingSteps(host_ini::foldName(s.key), host_ini::foldName(key));
+        if (steps < best && steps < key.size() / 2) {
+            best = steps;
+            nearest = &s;
+        }
+    }
+    return nearest;
+}
 
 }  // namespace
 
-std::string asciiForFullWidth(const std::string& text, std::vector<std::string>* found) {
-    std::string ascii;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ascii += text[i];
-            continue;
-        }
-        const auto trail = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        char plain = 0;
-        if (lead == kFullWidthLead && trail >= 0xA1 && trail <= 0xFE) {
-            plain = static_cast<char>(trail - 0x80);
-        } else if (lead == kBracketLead && (trail == kOpenBracket || trail == kCloseBracket)) {
-            plain = trail == kOpenBracket ? '[' : ']';
-        }
-        if (plain == 0) {
-            ascii += text.substr(i, 2);
-        } else {
-            ascii += plain;
-            const std::string form = platform::cp936ToUtf8(text.substr(i, 2));
-            if (found != nullptr && std::find(found->begin(), found->end(), form) == found->end()) {
-                found->push_back(form);
-            }
-        }
-        ++i;  // a double-byte character
-    }
-    return ascii;
-}
-
-std::string fullWidthNamed(const std::vector<std::string>& found) {
-    std::string named;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        named += (i == 0 ? "" : i + 1 == found.size() ? tr(" and ") : tr(", ")) + found[i];
-    }
-    return tr("the full-width {1}", {named});
+std::string fullWidthForms(const std::vector<std::string>& found) {
+    std::string forms;
+    for (const std::string& form : found) forms += (forms.empty() ? "" : " ") + form;
+    return forms;
 }
 
 std::string trimmed(const std::string& text) { return host_ini::trim(text, " \t\r\n\v\f"); }
@@ -95,15 +96,17 @@ std::vector<LineIssue> configLineIssues(const std::string& text) {
         // A line that reads as a setting or a section only in ASCII: the
         // reader sees neither in it.
         std::vector<std::string> forms;
-        const std::string ascii = asciiForFullWidth(line, &forms);
+        const std::string ascii = config_fix::asciiForFullWidth(line, &forms);
         const bool sectionInAscii = ascii[0] == '[' && ascii.find(']') != std::string::npos;
         if (!forms.empty() && line[0] != '[' &&
             (sectionInAscii || line.find('=') == std::string::npos)) {
             issues.push_back(
                 {tr(sectionInAscii
-                        ? N_("line {1} '{2}' has {3}: the reader sees no [section] in it")
-                        : N_("line {1} '{2}' has {3}: the reader sees no key=value in it"),
-                    {at, shownLine(line), fullWidthNamed(forms)}),
+                        ? N_("line {1} '{2}' has full-width characters ({3}): the host's INI "
+                             "reader sees no [section] in it")
+                        : N_("line {1} '{2}' has full-width characters ({3}): the host's INI "
+                             "reader sees no key=value in it"),
+                    {at, shownLine(line), fullWidthForms(forms)}),
                  tr("write it in ASCII, as {1}", {platform::cp936ToUtf8(ascii)})});
             if (sectionInAscii)
                 inSection = false;  // its keys belong to no section the reader knows
@@ -134,9 +137,15 @@ std::vector<LineIssue> configLineIssues(const std::string& text) {
             continue;
         }
         if (!isSetting(section, key)) {
-            issues.push_back({tr("line {1} [{2}] {3} is not a setting of this reader: not read",
-                                 {at, shownLine(section), shownLine(key)}),
-                              ""});
+            const vorn::Setting* nearest = nearestSetting(section, key);
+            issues.push_back(
+                {tr("line {1} [{2}] {3} is not a setting of this reader: not read",
+                    {at, shownLine(section), shownLine(key)}),
+                 nearest == nullptr
+                     ? ""
+                     : tr("the reader's key nearest to it is {1}: write the line as {2}",
+                          {nearest->key, std::string(nearest->key) + "=" +
+                                             shownLine(trimmed(line.substr(equals + 1)))})});
             continue;
         }
         const std::string name = host_ini::foldName(section) + "/" + host_ini::foldName(key);

@@ -39,11 +39,7 @@ struct LineIssue {
 // In the file's order. text: ANSI (code page 936).
 std::vector<LineIssue> configLineIssues(const std::string& text);
 
-// Code page 936 text with its full-width forms of ASCII (３, ＝, ［, and the
-// brackets 【】 that a Chinese keyboard gives for [ ]) as ASCII; each form
-// found is added once to found, in UTF-8.
-std::string asciiForFullWidth(const std::string& text, std::vector<std::string>* found);
-// "the full-width ＝" or "the full-width ３ and ＝", for a line that names them.
-std::string fullWidthNamed(const std::vector<std::string>& found);
+// "＝" or "３ ＝": the full-width forms found, for a line that names them.
+std::string fullWidthForms(const std::vector<std::string>& found);
 
 }  // namespace vorn_host

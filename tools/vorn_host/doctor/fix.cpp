@@ -48,8 +48,8 @@ std::vector<config_fix::PortScan> scanForReader(const HostOptions& options, std:
         }
         scans.push_back({baud, scan.answered()});
         std::string names;
-        for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
-        said += (said.empty() ? "" : "; ") +
+        for (int port : scan.answered()) names += (names.empty() ? "" : tr(", ")) + portName(port);
+        said += (said.empty() ? "" : tr("; ")) +
                 (names.empty() ? tr("{1} baud: no port answered", {std::to_string(baud)})
                                : tr("{1} baud: answered on {2}", {std::to_string(baud), names}));
         if (!scan.answered().empty() || scan.interrupted) break;

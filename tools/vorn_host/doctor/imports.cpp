@@ -58,16 +58,16 @@ std::string lowerCase(std::string text) {
 // build's DLL ends in "d" after the version.
 struct RuntimeFamily {
     const char* prefix;
-    const char* what;
+    const char* what;  // Microsoft's name for the part, the same in every language
 };
 
 constexpr RuntimeFamily kRuntimeFamilies[] = {
-    {"msvcp", N_("the Visual C++ runtime")},
-    {"vcruntime", N_("the Visual C++ runtime")},
-    {"msvcr", N_("the Visual C++ C runtime")},
-    {"mfc", N_("the MFC library of Visual C++")},
-    {"vcomp", N_("Visual C++'s OpenMP runtime")},
-    {"concrt", N_("Visual C++'s concurrency runtime")},
+    {"msvcp", "C++ Standard Library"},
+    {"vcruntime", "VC Runtime"},
+    {"msvcr", "C Runtime"},
+    {"mfc", "MFC"},
+    {"vcomp", "OpenMP"},
+    {"concrt", "Concurrency Runtime"},
 };
 
 // Visual Studio's name for a runtime version: 140 is 2015 to 2022.
@@ -110,20 +110,20 @@ std::string runtimeAdvice(const std::string& dllName, const std::string& library
         }
         if (rest == "d") {
             return tr(
-                "it is the debug build of {1}, which Microsoft does not let anyone give to "
-                "sites: ask the reader maker for a release build of {2}",
-                {tr(family.what), library});
+                "it is the debug build of a part of Visual C++ ({1}), which Microsoft does not let "
+                "anyone give to sites: ask the reader maker for a release build of {2}",
+                {family.what, library});
         }
         if (!rest.empty() && rest[0] != '_') continue;
         const std::string release = visualStudioOf(version);
         return tr(release.empty()
-                      ? N_("it is part of {1}: install the Microsoft Visual C++ Redistributable "
-                           "(x86, also on 64-bit Windows, since the host is 32-bit); do not copy "
-                           "the DLL alone")
-                      : N_("it is part of {1}: install the Microsoft Visual C++ Redistributable "
-                           "for Visual Studio {2} (x86, also on 64-bit Windows, since the host is "
-                           "32-bit); do not copy the DLL alone"),
-                  {tr(family.what), release});
+                      ? N_("it is part of Visual C++ ({1}): install the Microsoft Visual C++ "
+                           "Redistributable (x86, also on 64-bit Windows, since the host is "
+                           "32-bit); do not copy the DLL alone")
+                      : N_("it is part of Visual C++ ({1}): install the Microsoft Visual C++ "
+                           "Redistributable for Visual Studio {2} (x86, also on 64-bit Windows, "
+                           "since the host is 32-bit); do not copy the DLL alone"),
+                  {family.what, release});
     }
     return {};
 }
@@ -155,23 +155,28 @@ std::vector<DoctorLine> importLinesFor(const std::string& check, const std::stri
         const std::string runtime = runtimeAdvice(name, fileNameOf(path));
         lines.push_back(
             {check, Verdict::Fail,
-             tr("needs {1}, which the system loader does not find; it looks in {2}",
-                {name, placesSearched(search.folders)}) +
-                 (beside ? tr(". The copy beside {1} does not count: the loader does not look "
-                              "there",
-                              {fileNameOf(path)})
-                         : ""),
-             runtime.empty()
-                 ? tr("put {1} {2}", {name, tr(search.advice, {shown(search.adviceFolder)})})
-                 : runtime});
+             beside ? tr("needs {1}, which the system loader does not find; it looks in {2}. The "
+                         "copy beside {3} does not count: the loader does not look there",
+                         {name, placesSearched(search.folders), fileNameOf(path)})
+                    : tr("needs {1}, which the system loader does not find; it looks in {2}",
+                         {name, placesSearched(search.folders)}),
+             runtime.empty() ? tr(search.advice, {name, shown(search.adviceFolder)}) : runtime});
     }
     if (lines.empty()) {
+        // [none, one, all][as this program, as another program beside it]:
+        // whole sentences.
+        static const char* const kFound[3][2] = {
+            {N_("imports no library"), N_("imports no library")},
+            {N_("the system loader finds the one library it imports"),
+             N_("the system loader finds the one library it imports, as a host beside it loads "
+                "it")},
+            {N_("the system loader finds all {1} libraries it imports"),
+             N_("the system loader finds all {1} libraries it imports, as a host beside it "
+                "loads it")}};
         const std::size_t n = imports->libraries.size();
         lines.push_back({check, Verdict::Ok,
-                         n == 0   ? tr("imports no library")
-                         : n == 1 ? tr("the system loader finds the one library it imports")
-                                  : tr("the system loader finds all {1} libraries it imports",
-                                       {std::to_string(n)}),
+                         tr(kFound[std::min<std::size_t>(n, 2)][programFolder.empty() ? 0 : 1],
+                            {std::to_string(n)}),
                          ""});
     }
     return lines;

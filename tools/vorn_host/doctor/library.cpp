@@ -31,16 +31,22 @@ constexpr const char* kRealLibraryCheck = N_("real library");
 
 // What a library is to the site, for the lines about it; translated when
 // shown.
+// Whole sentences for each role: a role's name is never a value in one.
 struct LibraryRole {
     const char* check;
     const char* missingAdvice;
+    const char* cutShort;  // why no initialisation is tried
+    const char* mend;      // what to do instead
 };
 
-const LibraryRole kMakersLibrary = {kVendorLibrary,
-                                    N_("copy the reader maker's {1} into the device folder")};
+const LibraryRole kMakersLibrary = {
+    kVendorLibrary, N_("copy the reader maker's {1} into the device folder"),
+    N_("loading a cut-short {1} may crash the host"), N_("mend what the {1} lines say")};
 const LibraryRole kRealLibrary = {
     kRealLibraryCheck,
-    N_("put the maker's {1} there, or name where it is in tracing.ini ([trace] library=...)")};
+    N_("put the maker's {1} there, or name where it is in tracing.ini ([trace] library=...)"),
+    N_("loading a cut-short real library may crash the host"),
+    N_("mend what the real library lines say")};
 
 // The kind of module this program is: what its loader takes.
 ModuleKind runningKind() {
@@ -52,6 +58,39 @@ ModuleKind runningKind() {
 
 // The checks of one library as the plug-in loads it; true when it loads
 // with every entry. isTracing tells whether it carries the tracing mark.
+// What the file at path is, as one whole sentence per kind: Chinese word
+// order differs, so no sentence is built around a description.
+std::string moduleSentence(const std::string& path, const ModuleKind& kind) {
+    const std::string bits = std::to_string(kind.bits);
+    const bool sized = kind.bits != 0;
+    switch (kind.format) {
+        case module_file::ModuleFormat::Empty:
+            return tr("{1} is an empty file (0 bytes)", {path});
+        case module_file::ModuleFormat::Windows:
+            if (kind.library) {
+                return sized ? tr("{1} is a {2}-bit Windows DLL ({3})", {path, bits, kind.machine})
+                             : tr("{1} is a Windows DLL ({2})", {path, kind.machine});
+            }
+            return sized ? tr("{1} is a {2}-bit Windows program ({3}), not a DLL",
+                              {path, bits, kind.machine})
+                         : tr("{1} is a Windows program ({2}), not a DLL", {path, kind.machine});
+        case module_file::ModuleFormat::Elf:
+            if (kind.library) {
+                return sized
+                           ? tr("{1} is a {2}-bit ELF (Linux) shared library ({3})",
+                                {path, bits, kind.machine})
+                           : tr("{1} is an ELF (Linux) shared library ({2})", {path, kind.machine});
+            }
+            return sized ? tr("{1} is a {2}-bit ELF (Linux) program ({3}), not a library",
+                              {path, bits, kind.machine})
+                         : tr("{1} is an ELF (Linux) program ({2}), not a library",
+                              {path, kind.machine});
+        case module_file::ModuleFormat::Other:
+            break;
+    }
+    return tr("{1} is not a library: it is neither a Windows nor an ELF file", {path});
+}
+
 bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& path,
                   bool& isTracing) {
     const std::string check = tr(role.check);
@@ -59,7 +98,11 @@ bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& 
         const std::string shape = shapeOf(path);
         c.add(check, Verdict::Fail,
               shape.empty() ? tr("{1} not found", {shown(path)})
-                            : tr("{1} is {2}, not a file", {shown(path), shape}),
+                            : shapeSentence(path,
+                                            {nullptr, N_("{1} is a folder, not a file"),
+                                             N_("{1} is a FIFO (named pipe), not a file"),
+                                             N_("{1} is a device or socket, not a file")},
+                                            {}),
               tr(role.missingAdvice, {kVendorLibrary}));
         return false;
     }
@@ -67,9 +110,8 @@ bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& 
     const ModuleKind kind = moduleKindOf(header);
     const ModuleKind running = runningKind();
     if (!loadableBeside(kind, running)) {
-        c.add(check, Verdict::Fail,
-              tr("{1} is {2}; this host loads {3}",
-                 {shown(path), describeModule(kind), describeModule(running)}),
+        // The detail says what the file is; the advice, what this host loads.
+        c.add(check, Verdict::Fail, moduleSentence(shown(path), kind),
               tr("put the reader maker's {1} for this host there: {2}",
                  {kVendorLibrary, describeModule(running)}));
         return false;
@@ -81,11 +123,11 @@ bool checkLibrary(DoctorContext& c, const LibraryRole& role, const std::string& 
               tr("{1} is cut short: {2} bytes, its header needs {3}",
                  {shown(path), std::to_string(*size), std::to_string(*declared)}),
               tr("copy it again from the maker's package"));
-        c.facts.notTried = tr("loading a cut-short {1} may crash the host", {check});
-        c.facts.notTriedAdvice = tr("mend what the {1} lines say", {check});
+        c.facts.notTried = tr(role.cutShort, {kVendorLibrary});
+        c.facts.notTriedAdvice = tr(role.mend, {kVendorLibrary});
         return false;
     }
-    c.add(check, Verdict::Ok, tr("{1} is {2}", {shown(path), describeModule(kind)}));
+    c.add(check, Verdict::Ok, moduleSentence(shown(path), kind));
     const std::vector<DoctorLine> imports = importLines(check, path);
     c.add(imports);
     const bool importMissing = std::any_of(imports.begin(), imports.end(), [](const auto& line) {

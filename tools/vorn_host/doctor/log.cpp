@@ -21,14 +21,22 @@ void checkLog(DoctorContext& c) {
                !shapeOf(file).empty() && !isRegularFile(file)) {
         // The plug-in cannot open it, and says nothing.
         c.add(check, Verdict::Warn,
-              tr("{1}, but {2} is {3}, not a file: no log is written",
-                 {levelShown, shown(file), shapeOf(file)}),
+              shapeSentence(
+                  file,
+                  {nullptr,
+                   N_("level {2} is set, but {1} is a folder, not a file: no log is written"),
+                   N_("level {2} is set, but {1} is a FIFO (named pipe), not a file: no log is "
+                      "written"),
+                   N_("level {2} is set, but {1} is a device or socket, not a file: no log is "
+                      "written")},
+                  {std::to_string(static_cast<int>(level))}),
               tr("remove or rename it, so that the plug-in can write its {1} there, or set [log] "
                  "level=0",
                  {vorn::log::kFileName}));
     } else if (!folderIsWritable(folder)) {
         c.add(check, Verdict::Warn,
-              tr("{1}, but {2} is not writable: no log is written", {levelShown, shown(folder)}),
+              tr("level {1} is set, but {2} is not writable: no log is written",
+                 {std::to_string(static_cast<int>(level)), shown(folder)}),
               tr("let the host's user write to the device folder, or set [log] level=0"));
     } else {
         c.add(check, Verdict::Ok,

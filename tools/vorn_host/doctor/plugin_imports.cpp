@@ -19,14 +19,8 @@ void checkPluginImports(DoctorContext& c) {
     // plug-in: for the plug-in it is always there.
     const std::string framework =
         fileNameOf(platform::modulePathOf(reinterpret_cast<const void*>(&CHardwareMgr::Instance)));
-    std::vector<DoctorLine> lines = importLinesFor(fileNameOf(plugin.path), plugin.path,
-                                                   folderOfPath(plugin.path), {framework});
-    for (DoctorLine& line : lines) {
-        if (line.verdict == Verdict::Ok) {
-            line.detail = tr("{1}, as a host beside it loads it", {line.detail});
-        }
-    }
-    c.add(lines);
+    c.add(importLinesFor(fileNameOf(plugin.path), plugin.path, folderOfPath(plugin.path),
+                         {framework}));
 }
 
 }  // namespace vorn_host

@@ -9,6 +9,7 @@
 #include "hardware_vorn/connection/setting_rules.h"
 #include "host/ini_file.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/config_fix/meant_value.h"
 #include "tools/vorn_host/doctor/check.h"
 #include "tools/vorn_host/doctor/config_text.h"
 #include "tools/vorn_host/doctor/site_files.h"
@@ -31,33 +32,11 @@ bool readsAsWritten(const std::string& text, std::int32_t value) {
     return std::stoll(trimmed(text)) == value;
 }
 
-bool isPlainNumber(const std::string& text) {
-    const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return text.size() > digits && text.size() - digits <= 10 &&
-           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The number a setting's warning suggests, from what the site wrote (code
-// page 936): "3 ;comment" gives 3, "115,200" 115200, "COM3" and the
-// full-width "３" 3; the default when the text holds no plain number.
-std::string exampleValue(const std::string& written, std::int64_t defaultValue) {
-    std::string text = asciiForFullWidth(written, nullptr);
-    text = text.substr(0, text.find_first_of(";#"));
-    text.erase(std::remove_if(text.begin(), text.end(),
-                              [](char c) { return c == ',' || c == ' ' || c == '\t' || c == '_'; }),
-               text.end());
-    if (text.size() > 3 && host_ini::foldName(text.substr(0, 3)) == host_ini::foldName("COM")) {
-        text.erase(0, 3);
-    }
-    return isPlainNumber(text) ? text : std::to_string(defaultValue);
-}
-
-// " (３ is a full-width digit)" where the text has full-width forms.
-std::string fullWidthNote(const std::string& written) {
+// The full-width forms of the text, "３ ＝"; empty when it has none.
+std::string fullWidthIn(const std::string& written) {
     std::vector<std::string> forms;
-    asciiForFullWidth(written, &forms);
-    return forms.empty() ? std::string() : tr(" ({1} is not ASCII)", {fullWidthNamed(forms)});
+    config_fix::asciiForFullWidth(written, &forms);
+    return fullWidthForms(forms);
 }
 
 void checkSetting(DoctorContext& c, vorn::SettingId id) {
@@ -88,12 +67,15 @@ void checkSetting(DoctorContext& c, vorn::SettingId id) {
     const vorn::SettingRule* rule = vorn::settingRule(id);
     if (fromFile && !readsAsWritten(*text, value)) {
         // The rules' texts are marked in their own file and translated here.
-        c.add(check, Verdict::Warn, tr("{1} reads as {2}", {written, std::to_string(value)}),
-              rule != nullptr && rule->unreadAdvice != nullptr
-                  ? tr(rule->unreadAdvice)
-                  : tr("write the number alone, e.g. {1}={2}",
-                       {setting.key, exampleValue(*text, setting.defaultValue)}) +
-                        fullWidthNote(*text));
+        // The number doctor --fix writes, from the same rule.
+        const std::optional<std::int32_t> meant = config_fix::meantValue(id, *text);
+        c.add(
+            check, Verdict::Warn, tr("{1} reads as {2}", {written, std::to_string(value)}),
+            !meant ? tr(rule->unreadAdvice)
+            : fullWidthIn(*text).empty()
+                ? tr("write the number alone, e.g. {1}={2}", {setting.key, std::to_string(*meant)})
+                : tr("write the number alone in ASCII, e.g. {1}={2}: {3} is full-width",
+                     {setting.key, std::to_string(*meant), fullWidthIn(*text)}));
         return;
     }
     if (rule != nullptr && rule->applies(value)) {

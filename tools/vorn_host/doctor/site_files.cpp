@@ -44,6 +44,27 @@ std::string shapeOf(const std::string& path) {
 
 bool isRegularFile(const std::string& path) { return platform::fileExists(path); }
 
+std::string shapeSentence(const std::string& path, const ShapeSentences& sentences,
+                          std::vector<std::string> values) {
+    const char* sentence = sentences.device;
+    switch (platform::pathKind(path)) {
+        case platform::PathKind::File:
+            sentence = sentences.file;
+            break;
+        case platform::PathKind::Folder:
+            sentence = sentences.folder;
+            break;
+        case platform::PathKind::Fifo:
+            sentence = sentences.fifo;
+            break;
+        case platform::PathKind::Missing:
+        case platform::PathKind::Other:
+            break;
+    }
+    values.insert(values.begin(), shown(path));
+    return sentence == nullptr ? shown(path) : tr(sentence, values);
+}
+
 std::string shown(const std::string& systemPath) { return platform::systemToUtf8(systemPath); }
 
 std::string folderOfPath(const std::string& path) {

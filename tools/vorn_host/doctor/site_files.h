@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorn_host {
 
@@ -13,6 +14,18 @@ namespace vorn_host {
 // when nothing is there. Never opens the path, so a FIFO cannot block.
 std::string shapeOf(const std::string& path);
 bool isRegularFile(const std::string& path);
+// One whole sentence for each thing that may stand where a file or folder
+// belongs: Chinese word order differs, so no sentence takes the thing's name
+// as a value. {1} is the path; values follow as {2}, ...
+struct ShapeSentences {
+    const char* file;
+    const char* folder;
+    const char* fifo;
+    const char* device;
+};
+// The sentence for what is at path (which exists).
+std::string shapeSentence(const std::string& path, const ShapeSentences& sentences,
+                          std::vector<std::string> values);
 // A path of the system as a line shows it: UTF-8.
 std::string shown(const std::string& systemPath);
 

@@ -34,9 +34,10 @@ DoctorContext::DoctorContext(const HostOptions& hostOptions, const Observations&
       configPath(configFilePath(hostOptions.folder)) {}
 
 DoctorReport runDoctorChecks(const HostOptions& options, const Observations& observed,
-                             const LineShown& shown) {
+                             const LineShown& shown, const SearchShown& search) {
     FolderChange folder;
     DoctorContext context(options, observed);
+    context.searchShown = search;
     // A check may still mend its own lines until it is done.
     std::size_t done = 0;
     const auto showNewLines = [&] {

@@ -35,8 +35,12 @@ PluginSearch findPlugin() {
     PluginSearch search{platform::joinPath(folder, name), {}};
     if (const std::string lacking = platform::modulePathOutsideCodePage(self); !lacking.empty()) {
         // UTF-8 holds no separator byte inside a character.
-        search.problem = outsideCodePageProblem(tr("this program's folder"),
-                                                lacking.substr(0, lacking.find_last_of("/\\")));
+        search.problem =
+            tr("this program's folder {1} has characters that this system's code page ({2}) "
+               "lacks: a host there needs a system code page that holds them (936 for Chinese "
+               "names), or a folder name in code page {2}",
+               {lacking.substr(0, lacking.find_last_of("/\\")),
+                std::to_string(platform::systemCodePage())});
         return search;
     }
     // Beside the program, or one folder up: the package keeps the program in

@@ -26,19 +26,13 @@ std::string translationTableProblem(const std::string& path) {
     return {};
 }
 
-// ": its full path is 270 characters long, ..." when the folder's full path
-// is longer than the system lets a program enter; empty otherwise.
-std::string tooLongProblem(const std::string& folder) {
+// The folder's full path in UTF-8, and whether it is longer than the
+// system lets a program enter.
+std::string fullPath(const std::string& folder) {
     const bool absolute = !folder.empty() && (folder[0] == '/' || folder[0] == '\\' ||
                                               (folder.size() > 1 && folder[1] == ':'));
-    const std::string full = platform::systemToUtf8(
+    return platform::systemToUtf8(
         absolute ? folder : platform::joinPath(platform::currentDirectory(), folder));
-    const std::size_t length = characterCount(full);
-    if (length <= platform::longestFolderPath()) return {};
-    return tr(
-        ": its full path is {1} characters long, and this system's programs enter folders "
-        "of at most {2}",
-        {std::to_string(length), std::to_string(platform::longestFolderPath())});
 }
 
 }  // namespace
@@ -58,15 +52,6 @@ std::size_t characterCount(const std::string& utf8) {
     std::size_t count = 0;
     for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
     return count;
-}
-
-std::string outsideCodePageProblem(const std::string& what, const std::string& nameUtf8) {
-    const std::string codePage = std::to_string(platform::systemCodePage());
-    return tr(
-        "{1} {2} has characters that this system's code page ({3}) lacks: a host there "
-        "needs a system code page that holds them (936 for Chinese names), or a folder name "
-        "in code page {3}",
-        {what, nameUtf8, codePage});
 }
 
 void ensurePhotoFolder() {
@@ -95,24 +80,47 @@ const std::string& configFileName() {
     return name;
 }
 
-std::string setUpHost(const HostOptions& options, FolderChange& folder) {
+HostSetUp setUpHostFolder(const HostOptions& options, FolderChange& folder) {
     g_systemLanguageCode = options.language;
     g_enableTranslate = options.translate ? 1 : 0;
     if (!options.translations.empty()) {
         if (std::string problem = translationTableProblem(options.translations); !problem.empty()) {
-            return tr("cannot read translation table: {1}", {problem});
+            return {HostProblem::TranslationTable,
+                    tr("cannot read translation table: {1}", {problem})};
         }
     }
     if (!options.root.empty() && !folder.enter(options.root)) {
-        const std::string lacking = platform::argumentOutsideCodePage();
-        return tr("cannot enter root folder {1}", {platform::systemToUtf8(options.root)}) +
-               (lacking.empty() ? tooLongProblem(options.root)
-                                : tr(": {1}", {outsideCodePageProblem(tr("the name"), lacking)}));
+        const std::string shownRoot = platform::systemToUtf8(options.root);
+        const std::string codePage = std::to_string(platform::systemCodePage());
+        if (const std::string lacking = platform::argumentOutsideCodePage(); !lacking.empty()) {
+            return {HostProblem::OutsideCodePage,
+                    tr("cannot enter root folder {1}: its name {2} has characters that this "
+                       "system's code page ({3}) lacks: a host there needs a system code page "
+                       "that holds them (936 for Chinese names), or a folder name in code page {3}",
+                       {shownRoot, lacking, codePage})};
+        }
+        const std::size_t length = characterCount(fullPath(options.root));
+        if (length > platform::longestFolderPath()) {
+            return {HostProblem::RootTooLong,
+                    tr("cannot enter root folder {1}: its full path is {2} characters long, and "
+                       "this system's programs enter folders of at most {3}",
+                       {shownRoot, std::to_string(length),
+                        std::to_string(platform::longestFolderPath())})};
+        }
+        return {HostProblem::RootMissing, tr("cannot enter root folder {1}", {shownRoot})};
     }
     if (const std::string lacking = platform::currentDirectoryOutsideCodePage(); !lacking.empty()) {
-        return outsideCodePageProblem(tr("the root folder"), lacking);
+        return {HostProblem::OutsideCodePage,
+                tr("the root folder {1} has characters that this system's code page ({2}) "
+                   "lacks: a host there needs a system code page that holds them (936 for "
+                   "Chinese names), or a folder name in code page {2}",
+                   {lacking, std::to_string(platform::systemCodePage())})};
     }
     return {};
+}
+
+std::string setUpHost(const HostOptions& options, FolderChange& folder) {
+    return setUpHostFolder(options, folder).reason;
 }
 
 }  // namespace vorn_host

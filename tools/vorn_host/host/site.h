@@ -35,10 +35,6 @@ class FolderChange {
 // The characters of a UTF-8 text, as the system counts a path's length.
 std::size_t characterCount(const std::string& utf8);
 
-// Why a host cannot work in a folder whose name the system's code page
-// cannot hold; what names the folder, e.g. "the root folder".
-std::string outsideCodePageProblem(const std::string& what, const std::string& nameUtf8);
-
 // Where the reader puts identity photos, relative to the root folder.
 constexpr const char* kPhotoFolder = "img";
 // A host installation has img\ beside hardware\; a bare device folder gets
@@ -58,8 +54,17 @@ std::string vendorLibraryPath(const std::string& folder);
 const std::string& configFileName();
 constexpr const char* kVendorLibrary = vorn::kVendorLibraryName;
 
-// Language, translation table and root folder; the reason when one fails
-// (UTF-8).
+// What kept the host from its folder, so that advice can name what to do.
+enum class HostProblem { None, TranslationTable, RootMissing, RootTooLong, OutsideCodePage };
+
+struct HostSetUp {
+    HostProblem problem = HostProblem::None;
+    std::string reason;  // UTF-8; empty when the host is set up
+};
+
+// Language, translation table and root folder, and what failed.
+HostSetUp setUpHostFolder(const HostOptions& options, FolderChange& folder);
+// The same; the reason when one fails (UTF-8).
 std::string setUpHost(const HostOptions& options, FolderChange& folder);
 
 }  // namespace vorn_host

@@ -253,6 +253,9 @@ class JsonPrinter final : public Printer {
         printReply(object);
     }
 
+    // One object per check: the search's steps are for people watching.
+    void doctorSearch(const SearchStep&) override {}
+
     void ports(const PortScan& scan) override {
         const std::vector<int> answered = scan.answered();
         Json object;
@@ -270,6 +273,7 @@ class JsonPrinter final : public Printer {
         object["ports"] = ports;
         object["answered"] = answered;
         object["answered_at"] = answeredAt;
+        if (!scan.advice.empty()) object["advice"] = scan.advice;
         printReply(object, scan.interrupted);
     }
 

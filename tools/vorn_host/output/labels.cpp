@@ -43,9 +43,10 @@ std::string portName(int port) {
 }
 
 std::string messageLine(const MessageSeen& message) {
-    std::string line = "message";
-    if (message.code) line += " " + std::to_string(*message.code);
-    return line + " [flags " + std::to_string(message.flags) + "]: " + message.text;
+    const std::string flags = std::to_string(message.flags);
+    return message.code ? tr("message {1} [flags {2}]: {3}",
+                             {std::to_string(*message.code), flags, message.text})
+                        : tr("message [flags {1}]: {2}", {flags, message.text});
 }
 
 const char* verdictName(Verdict verdict) {
@@ -86,11 +87,18 @@ std::string localTimeText(std::time_t when, int milliseconds) {
 std::string doctorCountsLine(const DoctorReport& report) {
     const int failures = report.count(Verdict::Fail);
     const int warnings = report.count(Verdict::Warn);
-    const std::string failed =
-        failures == 1 ? tr("1 failure") : tr("{1} failures", {std::to_string(failures)});
-    const std::string warned =
-        warnings == 1 ? tr("1 warning") : tr("{1} warnings", {std::to_string(warnings)});
-    return tr("doctor: {1}, {2}", {failed, warned});
+    // One whole line for each pair of counts and an interrupt, so that no
+    // fragment is glued in: [one failure][one warning][interrupted].
+    static const char* const kLines[2][2][2] = {
+        {{N_("doctor: {1} failures, {2} warnings"),
+          N_("doctor: {1} failures, {2} warnings, interrupted")},
+         {N_("doctor: {1} failures, 1 warning"),
+          N_("doctor: {1} failures, 1 warning, interrupted")}},
+        {{N_("doctor: 1 failure, {2} warnings"),
+          N_("doctor: 1 failure, {2} warnings, interrupted")},
+         {N_("doctor: 1 failure, 1 warning"), N_("doctor: 1 failure, 1 warning, interrupted")}}};
+    return tr(kLines[failures == 1 ? 1 : 0][warnings == 1 ? 1 : 0][report.interrupted ? 1 : 0],
+              {std::to_string(failures), std::to_string(warnings)});
 }
 
 }  // namespace vorn_host

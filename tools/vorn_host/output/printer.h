@@ -43,6 +43,7 @@ class Printer {
     // doctor and ports show each line as soon as it is known, flushed so a
     // pipe has it too; the closing call then sums up.
     virtual void doctorLine(const DoctorLine& line) = 0;
+    virtual void doctorSearch(const SearchStep& step) = 0;
     virtual void doctor(const DoctorReport& report) = 0;
     virtual void portsStarted(const PortScan& scan) = 0;
     virtual void portTried(const PortTried& port) = 0;

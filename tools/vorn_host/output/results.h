@@ -112,6 +112,16 @@ struct ConfigFixSeen {
     std::string problem;   // why nothing (more) was written; empty when all was
 };
 
+// doctor's initialisation: the reader's search announced, then each port as
+// the reader asks the host's registry for it, right before it tries it.
+struct SearchStep {
+    bool started = false;  // the announcement; else a port asked
+    int tries = 0;         // started: how many ports the reader tries
+    std::string fixed;     // started: the ports of [port] fix; empty in search mode
+    std::int32_t baud = 0;
+    int port = 0;  // asked
+};
+
 struct DoctorReport {
     std::vector<DoctorLine> lines;
     std::vector<SettingSeen> settings;
@@ -163,6 +173,7 @@ struct PortScan {
     std::string baudSource;  // "ComBaud", "--baud" or "--baud all"
     std::vector<PortTried> ports;
     bool interrupted = false;
+    std::string advice;  // what to try when no port answered; empty otherwise
     std::vector<int> answered() const {
         std::vector<int> found;
         for (const PortTried& p : ports) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iomanip>
 #include <iterator>
+#include <set>
 
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/output/printer.h"
@@ -57,10 +58,6 @@ std::string readTitle(const std::string& command, int type) {
     return tr("{1} {2}", {command, cardTypeLabel(static_cast<HW_CARD_TYPE>(type))});
 }
 
-std::string attemptsText(int attempts) {
-    return attempts == 1 ? tr("1 try") : tr("{1} tries", {std::to_string(attempts)});
-}
-
 // A number card was asked for and an identity card answered.
 bool identityAnsweredNumberRead(const CardRead& read) {
     return read.ok && read.identityCard && read.type != 0 && read.type != HW_CARD_ID_2ND;
@@ -73,9 +70,13 @@ class TextPrinter final : public Printer {
     void cardRead(const CardRead& read) override {
         clearProgress();
         if (!read.ok) {
-            out_ << tr("{1}: no card ({2})",
-                       {readTitle(read.command, read.type), attemptsText(read.attempts)})
-                 << (read.interrupted ? tr(", interrupted") : "") << "\n";
+            // Whole lines, an interrupt's included: no fragment is glued on.
+            static const char* const kNoCard[2][2] = {
+                {N_("{1}: no card ({2} tries)"), N_("{1}: no card ({2} tries), interrupted")},
+                {N_("{1}: no card (1 try)"), N_("{1}: no card (1 try), interrupted")}};
+            out_ << tr(kNoCard[read.attempts == 1 ? 1 : 0][read.interrupted ? 1 : 0],
+                       {readTitle(read.command, read.type), std::to_string(read.attempts)})
+                 << "\n";
             printPage(read);
             return;
         }
@@ -105,11 +106,15 @@ class TextPrinter final : public Printer {
     }
 
     void watchEnded(const std::string& command, int type, int cards, bool interrupted) override {
+        static const char* const kEnded[2][2] = {
+            {N_("{1}: watch ended, {2} cards seen"),
+             N_("{1}: watch ended, {2} cards seen, interrupted")},
+            {N_("{1}: watch ended, 1 card seen"),
+             N_("{1}: watch ended, 1 card seen, interrupted")}};
         out_ << localTimeNow() << " "
-             << (cards == 1 ? tr("{1}: watch ended, 1 card seen", {readTitle(command, type)})
-                            : tr("{1}: watch ended, {2} cards seen",
-                                 {readTitle(command, type), std::to_string(cards)}))
-             << (interrupted ? tr(", interrupted") : "") << "\n";
+             << tr(kEnded[cards == 1 ? 1 : 0][interrupted ? 1 : 0],
+                   {readTitle(command, type), std::to_string(cards)})
+             << "\n";
     }
 
     void info(const DeviceInfo& info) override {
@@ -152,9 +157,22 @@ class TextPrinter final : public Printer {
         out_ << std::flush;
     }
 
+    void doctorSearch(const SearchStep& step) override {
+        std::string line;
+        if (!step.started) {
+            line = tr("asking {1}", {portName(step.port)});
+        } else if (!step.fixed.empty()) {
+            line = tr("[port] fix is set: the reader tries {1} at {2} baud",
+                      {step.fixed, std::to_string(step.baud)});
+        } else {
+            line = tr("the reader searches up to {1} ports at {2} baud, one after another",
+                      {std::to_string(step.tries), std::to_string(step.baud)});
+        }
+        out_ << std::string(kVerdictColumn + 1, ' ') << line << std::endl;
+    }
+
     void doctor(const DoctorReport& report) override {
-        out_ << doctorCountsLine(report) << (report.interrupted ? tr(", interrupted") : "")
-             << std::endl;
+        out_ << doctorCountsLine(report) << std::endl;
         if (report.fix) printFix(*report.fix);
     }
 
@@ -208,14 +226,35 @@ class TextPrinter final : public Printer {
     }
 
     void ports(const PortScan& scan) override {
-        const std::vector<int> answered = scan.answered();
+        const std::string answered = std::to_string(scan.answered().size());
+        std::set<int> ports;
+        std::set<int> bauds;
         std::string names;
         for (const PortTried& p : scan.ports) {
-            if (p.answered) names += (names.empty() ? ": " : ", ") + atBaud(p);
+            ports.insert(p.port);
+            bauds.insert(p.baud);
+            if (p.answered) names += (names.empty() ? "" : tr(", ")) + atBaud(p);
         }
-        out_ << tr("ports: {1} of {2} answered",
-                   {std::to_string(answered.size()), std::to_string(scan.ports.size())})
-             << names << (scan.interrupted ? tr(", interrupted") : "") << std::endl;
+        const std::string portCount = std::to_string(ports.size());
+        const std::string baudCount = std::to_string(bauds.size());
+        const std::string tries = std::to_string(scan.ports.size());
+        // [several bauds][a port answered][interrupted]: whole lines.
+        static const char* const kClosing[2][2][2] = {
+            {{N_("ports: none of {2} ports answered"),
+              N_("ports: none of {2} ports answered, interrupted")},
+             {N_("ports: {1} of {3} answered: {5}"),
+              N_("ports: {1} of {3} answered: {5}, interrupted")}},
+            {{N_("ports: none of {2} ports answered at any of {4} bauds ({3} tries)"),
+              N_("ports: none of {2} ports answered at any of {4} bauds ({3} tries), "
+                 "interrupted")},
+             {N_("ports: {1} of {3} tries answered ({2} ports, each at {4} bauds): {5}"),
+              N_("ports: {1} of {3} tries answered ({2} ports, each at {4} bauds): {5}, "
+                 "interrupted")}}};
+        out_ << tr(kClosing[bauds.size() > 1 ? 1 : 0][names.empty() ? 0 : 1]
+                           [scan.interrupted ? 1 : 0],
+                   {answered, portCount, tries, baudCount, names})
+             << std::endl;
+        if (!scan.advice.empty()) out_ << "-> " << scan.advice << std::endl;
     }
 
     void versions(const Versions& versions) override {
@@ -275,8 +314,9 @@ class TextPrinter final : public Printer {
     void printCard(const CardRead& read) {
         out_ << tr("{1}: card read", {readTitle(read.command, read.type)}) << "\n";
         if (identityAnsweredNumberRead(read)) {
-            out_ << tr("note: an identity card answered, not the {1} asked for",
-                       {cardTypeLabel(static_cast<HW_CARD_TYPE>(read.type))})
+            out_ << (read.type == HW_CARD_EM
+                         ? tr("note: an identity card answered, not the EM card asked for")
+                         : tr("note: an identity card answered, not the Mifare card asked for"))
                  << "\n";
         }
         out_ << tr("card number: {1}", {read.number}) << "\n";

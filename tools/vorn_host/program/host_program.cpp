@@ -1,7 +1,9 @@
 #include "tools/vorn_host/program/host_program.h"
 
 #include <fstream>
+#include <optional>
 
+#include "hardware_vorn/messages.h"
 #include "platform/console.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
@@ -34,6 +36,28 @@ int printVersions(const Options& options, const Streams& streams) {
     return toStatus(runVersion(session));
 }
 
+// The reader did not come up: what failed, by the plug-in's box, in the
+// site's words, and where to learn why.
+std::string initialisationFailed(const Observations& observed, const HostOptions& options) {
+    const std::string device =
+        platform::systemToUtf8(absoluteHostPath(deviceFolderPath(options.folder)));
+    const std::optional<int> code =
+        observed.messages.empty() ? std::nullopt : observed.messages.back().code;
+    if (code == vorn::messageCode(vorn::MessageId::LoadLibraryFailed)) {
+        return tr(
+            "the reader in {1} could not be brought up: {2} could not be loaded or lacks an "
+            "entry (message 43); vorn-host doctor tells why",
+            {device, kVendorLibrary});
+    }
+    if (code == vorn::messageCode(vorn::MessageId::OpenPortFailed)) {
+        return tr(
+            "the reader in {1} could not be brought up: it answered on no port (message "
+            "130); vorn-host doctor tells why",
+            {device});
+    }
+    return tr("the reader in {1} could not be brought up; vorn-host doctor tells why", {device});
+}
+
 // The reader is up: run the command, then take the reader down.
 ExitCode runOnReader(Session& session, const CommandEntry& command, IHardware& device) {
     if (platform::interruptRequested()) {
@@ -64,6 +88,9 @@ int runCommand(const Options& options, const CommandEntry& command, const Stream
     if (reason.empty()) {
         ensurePhotoFolder();
         reason = bringUpReader(options, plugin);
+        if (!reason.empty() && plugin.device() != nullptr) {
+            reason = initialisationFailed(observed, options);
+        }
     }
     if (!reason.empty()) {
         const bool interrupted = platform::interruptRequested();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "tools/vorn_host/translations/zh_CN.h"
 
@@ -24,7 +25,7 @@ const std::unordered_map<std::string_view, const char*>& chinese() {
     return *table;
 }
 
-std::string filled(const std::string& text, std::initializer_list<std::string> values) {
+std::string filled(const std::string& text, const std::vector<std::string>& values) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char digit = i + 2 < text.size() ? text[i + 1] : '\0';
@@ -64,6 +65,10 @@ Language currentLanguage() { return language.load(); }
 const char* languageTag() { return currentLanguage() == Language::Chinese ? "zh-CN" : "en"; }
 
 std::string tr(const char* english, std::initializer_list<std::string> values) {
+    return tr(english, std::vector<std::string>(values));
+}
+
+std::string tr(const char* english, const std::vector<std::string>& values) {
     const char* text = english;
     if (currentLanguage() == Language::Chinese) {
         const auto& table = chinese();

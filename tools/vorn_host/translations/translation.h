@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorn_host {
 
@@ -29,6 +30,8 @@ const char* languageTag();
 // The text in the current language, its placeholders {1}, {2}, ... filled
 // with values in order. A text without a translation stays English.
 std::string tr(const char* english, std::initializer_list<std::string> values = {});
+// The same, with values that the caller gathers.
+std::string tr(const char* english, const std::vector<std::string>& values);
 
 // Marks a text for the translators where it is only named; tr() shows it.
 constexpr const char* N_(const char* english) { return english; }
