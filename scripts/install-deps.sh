@@ -7,15 +7,15 @@
 #
 #   demo        bash scripts/demo.sh: the plug-in, the simulated reader and
 #               vorn-host, built natively (the presets configure the suites
-#               too, so GoogleTest is in it)
+#               too, so GoogleTest and Google Benchmark are in it)
 #   win32-demo  bash scripts/demo.sh --win32, on top of demo: the MinGW-w64
 #               compiler, 32-bit wine and GoogleTest's sources
 #   msvc-abi    the msvc-abi preset, on top of win32-demo: clang-cl,
 #               lld-link and the LLVM tools (llvm-dlltool, llvm-lib,
 #               llvm-rc, llvm-readobj), and wine's headers and PE DLLs
 #               (libwine-dev:i386), whose import libraries the build makes
-#   tests       bash scripts/test.sh, on top of the demos and msvc-abi: the
-#               benchmarks, valgrind, clang's fuzzing runtime, git and
+#   tests       bash scripts/test.sh, on top of the demos and msvc-abi:
+#               valgrind, clang's fuzzing runtime, git and
 #               debootstrap for the fresh-system run (a clone of the
 #               commit), the zh_CN.UTF-8 locale (the Windows suites run
 #               under code page 936), headless Chromium with a Chinese
@@ -29,10 +29,10 @@ set -euo pipefail
 
 purposes=(demo win32-demo msvc-abi tests)
 declare -A packages_for=(
-  [demo]="cmake ninja-build g++ libgtest-dev libcli11-dev nlohmann-json3-dev libstb-dev libdtl-dev"
+  [demo]="cmake ninja-build g++ libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev libstb-dev libdtl-dev"
   [win32-demo]="g++-mingw-w64-i686 wine wine32:i386 googletest"
   [msvc-abi]="clang-tools-14 lld-14 llvm-14 libwine-dev:i386"
-  [tests]="libbenchmark-dev valgrind clang libclang-rt-14-dev git debootstrap locales chromium fonts-wqy-microhei gettext"
+  [tests]="valgrind clang libclang-rt-14-dev git debootstrap locales chromium fonts-wqy-microhei gettext"
 )
 # The locale that the tests purpose generates, as locale.gen names it.
 chinese_locale="zh_CN.UTF-8 UTF-8"
