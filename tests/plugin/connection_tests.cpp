@@ -246,6 +246,8 @@ struct OwnPortCase {
     std::vector<int> triedAgain;       // the second initialisation's attempts
 };
 
+void PrintTo(const OwnPortCase& c, std::ostream* os) { *os << c.name; }
+
 class OwnPortTest : public ConnectionTest, public ::testing::WithParamInterface<OwnPortCase> {};
 
 const OwnPortCase kOwnPortCases[] = {

@@ -155,6 +155,8 @@ struct PersonalSettingCase {
     const char* settings;
     bool keeps;
 };
+// By its text: gtest would otherwise print the padding bytes.
+void PrintTo(const PersonalSettingCase& c, std::ostream* os) { *os << c.settings; }
 
 class PersonalSettingTest : public ::testing::TestWithParam<PersonalSettingCase> {};
 
