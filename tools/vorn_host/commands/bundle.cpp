@@ -33,10 +33,26 @@ struct Printed {
     std::ostringstream json;
 };
 
+// English while it lives, as --json is: support's scripts read one set of
+// keys and texts from every site.
+class EnglishTexts {
+  public:
+    EnglishTexts() : site_(currentLanguage()) { setLanguage(Language::English); }
+    ~EnglishTexts() { setLanguage(site_); }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+  private:
+    Language site_;
+};
+
+// The text in the site's language, the JSON in English; print is called
+// once for each, so what it words is worded in that printer's language.
 template <typename Print>
 void printBoth(const Observations& observed, Printed& printed, const Print& print) {
-    std::ostringstream errors;
     print(*makeTextPrinter(printed.text, printed.text, observed));
+    const EnglishTexts english;
+    std::ostringstream errors;
     print(*makeJsonPrinter(printed.json, errors, observed));
 }
 
@@ -46,6 +62,40 @@ void addPrinted(std::vector<Part>& parts, const std::string& title, const std::s
         {title, printed.text.str(), name + ".txt", printed.text.str(), "text/plain;charset=utf-8"});
     parts.push_back({tr("{1} (JSON)", {title}), printed.json.str(), name + ".json",
                      printed.json.str(), "application/json"});
+}
+
+void noProgress(const DoctorLine&) {}
+
+void printDoctor(Printer& printer, const DoctorReport& report) {
+    for (const DoctorLine& line : report.lines) printer.doctorLine(line);
+    printer.doctor(report);
+}
+
+// What was observed after the counts of seen.
+Observations observedSince(const Observations& all, std::size_t messages, std::size_t events) {
+    Observations recent;
+    recent.messages.assign(all.messages.begin() + static_cast<std::ptrdiff_t>(messages),
+                           all.messages.end());
+    recent.events.assign(all.events.begin() + static_cast<std::ptrdiff_t>(events),
+                         all.events.end());
+    return recent;
+}
+
+// doctor's JSON as --json doctor prints it: in English, with what its own
+// checks observed. The checks word their findings as they run, so in the
+// site's other language they are run again.
+void printDoctorJson(Session& s, const DoctorReport& report, std::ostream& json) {
+    std::ostringstream errors;
+    if (currentLanguage() == Language::English) {
+        printDoctor(*makeJsonPrinter(json, errors, s.observed), report);
+        return;
+    }
+    const EnglishTexts english;
+    const std::size_t messages = s.observed.messages.size();
+    const std::size_t events = s.observed.events.size();
+    const DoctorReport again = runDoctorChecks(s.options, s.observed, noProgress);
+    const Observations seen = observedSince(s.observed, messages, events);
+    printDoctor(*makeJsonPrinter(json, errors, seen), again);
 }
 
 // What a module is, its version and what it imports.
@@ -86,12 +136,10 @@ ExitCode runBundle(Session& s) {
     });
     b.summary.push_back(version.text.str().substr(0, version.text.str().find('\n')));
 
-    const DoctorReport report = runDoctorChecks(s.options, s.observed, [](const DoctorLine&) {});
+    const DoctorReport report = runDoctorChecks(s.options, s.observed, noProgress);
     Printed doctor;
-    printBoth(s.observed, doctor, [&](Printer& printer) {
-        for (const DoctorLine& line : report.lines) printer.doctorLine(line);
-        printer.doctor(report);
-    });
+    printDoctor(*makeTextPrinter(doctor.text, doctor.text, s.observed), report);
+    printDoctorJson(s, report, doctor.json);
     b.summary.push_back(doctorCountsLine(report));
     for (const DoctorLine& line : report.lines) {
         if (line.verdict == Verdict::Fail)
