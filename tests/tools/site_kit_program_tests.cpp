@@ -416,18 +416,20 @@ TEST_F(BundleTest, ARootThatIsNotThereIsSaidInTheFile) {
 // stays in the site's language.
 TEST_F(BundleTest, ItsJsonIsEnglishWhateverTheSitesLanguage) {
     workspace.removeReader();  // a failure, so that doctor words a finding
-    last = run({"--lang", "zh", "bundle", "--output", "support.html"});
-    ASSERT_EQ(last.status, kExitOk) << last.err;
-    const std::string page = contentOf("support.html");
-    const std::optional<std::string> json = carriedFile(page, "doctor.json");
-    const std::optional<std::string> text = carriedFile(page, "doctor.txt");
-    ASSERT_TRUE(json && text) << page.substr(0, 2000);
-    const RunResult english = run({"--json", "doctor"});
-    EXPECT_EQ(*json, english.out);
-    EXPECT_TRUE(contains(*text, "失败")) << *text;
-    const std::optional<std::string> version = carriedFile(page, "version.json");
-    ASSERT_TRUE(version);
-    EXPECT_EQ(*version, run({"--json", "--version"}).out);
+    const std::string english = run({"--json", "doctor"}).out;
+    const std::string version = run({"--json", "--version"}).out;
+    const std::pair<const char*, const char*> languages[] = {{"zh", "失败"}, {"en", "FAIL"}};
+    for (const auto& [language, failed] : languages) {
+        last = run({"--lang", language, "bundle", "--output", "support.html"});
+        ASSERT_EQ(last.status, kExitOk) << last.err;
+        const std::string page = contentOf("support.html");
+        const std::optional<std::string> json = carriedFile(page, "doctor.json");
+        const std::optional<std::string> text = carriedFile(page, "doctor.txt");
+        ASSERT_TRUE(json && text) << page.substr(0, 2000);
+        EXPECT_EQ(*json, english) << language;
+        EXPECT_TRUE(contains(*text, failed)) << *text;
+        EXPECT_EQ(carriedFile(page, "version.json").value_or(""), version) << language;
+    }
 }
 
 // The log's photo names keep part of the identity number; the note above

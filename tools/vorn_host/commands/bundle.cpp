@@ -71,31 +71,38 @@ void printDoctor(Printer& printer, const DoctorReport& report) {
     printer.doctor(report);
 }
 
-// What was observed after the counts of seen.
-Observations observedSince(const Observations& all, std::size_t messages, std::size_t events) {
+// A point in what a session observed, to take what came after it.
+struct Seen {
+    std::size_t messages = 0;
+    std::size_t events = 0;
+};
+
+Seen seenSoFar(const Observations& observed) {
+    return {observed.messages.size(), observed.events.size()};
+}
+
+Observations observedSince(const Observations& all, Seen since) {
     Observations recent;
-    recent.messages.assign(all.messages.begin() + static_cast<std::ptrdiff_t>(messages),
+    recent.messages.assign(all.messages.begin() + static_cast<std::ptrdiff_t>(since.messages),
                            all.messages.end());
-    recent.events.assign(all.events.begin() + static_cast<std::ptrdiff_t>(events),
+    recent.events.assign(all.events.begin() + static_cast<std::ptrdiff_t>(since.events),
                          all.events.end());
     return recent;
 }
 
 // doctor's JSON as --json doctor prints it: in English, with what its own
-// checks observed. The checks word their findings as they run, so in the
-// site's other language they are run again.
-void printDoctorJson(Session& s, const DoctorReport& report, std::ostream& json) {
+// checks observed (since: where they began). The checks word their
+// findings as they run, so in another language they are run again.
+void printDoctorJson(Session& s, const DoctorReport& report, Seen since, std::ostream& json) {
     std::ostringstream errors;
     if (currentLanguage() == Language::English) {
-        printDoctor(*makeJsonPrinter(json, errors, s.observed), report);
+        printDoctor(*makeJsonPrinter(json, errors, observedSince(s.observed, since)), report);
         return;
     }
     const EnglishTexts english;
-    const std::size_t messages = s.observed.messages.size();
-    const std::size_t events = s.observed.events.size();
-    const DoctorReport again = runDoctorChecks(s.options, s.observed, noProgress);
-    const Observations seen = observedSince(s.observed, messages, events);
-    printDoctor(*makeJsonPrinter(json, errors, seen), again);
+    const Seen again = seenSoFar(s.observed);
+    const DoctorReport englishReport = runDoctorChecks(s.options, s.observed, noProgress);
+    printDoctor(*makeJsonPrinter(json, errors, observedSince(s.observed, again)), englishReport);
 }
 
 // What a module is, its version and what it imports.
@@ -136,10 +143,11 @@ ExitCode runBundle(Session& s) {
     });
     b.summary.push_back(version.text.str().substr(0, version.text.str().find('\n')));
 
+    const Seen beforeDoctor = seenSoFar(s.observed);
     const DoctorReport report = runDoctorChecks(s.options, s.observed, noProgress);
     Printed doctor;
     printDoctor(*makeTextPrinter(doctor.text, doctor.text, s.observed), report);
-    printDoctorJson(s, report, doctor.json);
+    printDoctorJson(s, report, beforeDoctor, doctor.json);
     b.summary.push_back(doctorCountsLine(report));
     for (const DoctorLine& line : report.lines) {
         if (line.verdict == Verdict::Fail)
