@@ -57,7 +57,11 @@ TEST_F(FileTargetTest, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
                     contains(last.err, platform::systemToUtf8(platform::absolutePath(target.name))))
                     << target.what << ": " << last.err;
                 EXPECT_TRUE(target.kept(path)) << target.what << " after " << command.words[0];
-                EXPECT_FALSE(std::filesystem::exists(target.name + ".vorn-new")) << target.what;
+                // A device name with an extension is the device too: asked
+                // without throwing.
+                std::error_code unasked;
+                EXPECT_FALSE(std::filesystem::exists(target.name + ".vorn-new", unasked))
+                    << target.what;
             }
         }
     }
