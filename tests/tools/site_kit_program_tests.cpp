@@ -418,6 +418,7 @@ TEST_F(BundleTest, ItsJsonIsEnglishWhateverTheSitesLanguage) {
     workspace.removeReader();  // a failure, so that doctor words a finding
     const std::string english = run({"--json", "doctor"}).out;
     const std::string version = run({"--json", "--version"}).out;
+    const std::string ports = run({"--json", "ports"}).out;
     const std::pair<const char*, const char*> languages[] = {{"zh", "失败"}, {"en", "FAIL"}};
     for (const auto& [language, failed] : languages) {
         last = run({"--lang", language, "bundle", "--output", "support.html"});
@@ -429,6 +430,7 @@ TEST_F(BundleTest, ItsJsonIsEnglishWhateverTheSitesLanguage) {
         EXPECT_EQ(*json, english) << language;
         EXPECT_TRUE(contains(*text, failed)) << *text;
         EXPECT_EQ(carriedFile(page, "version.json").value_or(""), version) << language;
+        EXPECT_EQ(carriedFile(page, "ports.json").value_or(""), ports) << language;
     }
 }
 

@@ -105,6 +105,33 @@ void printDoctorJson(Session& s, const DoctorReport& report, Seen since, std::os
     printDoctor(*makeJsonPrinter(json, errors, observedSince(s.observed, again)), englishReport);
 }
 
+// The port scan at ComBaud as ports prints it, the JSON in English, each
+// with what the scan alone observed; gives the summary's line.
+std::string printScanAtComBaud(Session& s, const std::string& library, Printed& ports) {
+    const auto baud = static_cast<std::int32_t>(
+        vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
+    const Seen before = seenSoFar(s.observed);
+    PortScan scan;
+    const std::string problem = scanPorts(library, baud, scan);
+    const Observations seen = observedSince(s.observed, before);
+    if (!problem.empty()) {
+        const Language site = currentLanguage();
+        printBoth(seen, ports, [&](Printer& printer) {
+            // The library's problem is worded as it is found: in another
+            // language it is found again.
+            PortScan again;
+            printer.failure("ports",
+                            currentLanguage() == site ? problem : scanPorts(library, baud, again));
+        });
+        return tr("ports: not asked: {1}", {problem});
+    }
+    printBoth(seen, ports, [&](Printer& printer) { printScan(scan, printer); });
+    std::string names;
+    for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
+    return names.empty() ? tr("ports at {1} baud: none answered", {std::to_string(baud)})
+                         : tr("ports at {1} baud: answered on {2}", {std::to_string(baud), names});
+}
+
 // What a module is, its version and what it imports.
 std::string describeFile(const std::string& path) {
     const std::string shown = platform::systemToUtf8(path);
@@ -160,23 +187,8 @@ ExitCode runBundle(Session& s) {
     std::vector<Part> siteParts;
     std::string modules;
     if (hostProblem.empty()) {
-        PortScan scan;
-        const auto baud = static_cast<std::int32_t>(
-            vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
         const std::string library = absoluteHostPath(vendorLibraryPath(s.options.folder));
-        if (std::string problem = scanPorts(library, baud, scan); !problem.empty()) {
-            printBoth(s.observed, ports,
-                      [&](Printer& printer) { printer.failure("ports", problem); });
-            b.summary.push_back(tr("ports: not asked: {1}", {problem}));
-        } else {
-            printBoth(s.observed, ports, [&](Printer& printer) { printScan(scan, printer); });
-            std::string names;
-            for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
-            b.summary.push_back(
-                names.empty()
-                    ? tr("ports at {1} baud: none answered", {std::to_string(baud)})
-                    : tr("ports at {1} baud: answered on {2}", {std::to_string(baud), names}));
-        }
+        b.summary.push_back(printScanAtComBaud(s, library, ports));
         siteParts = bundle::siteParts({platform::currentDirectory(),
                                        absoluteHostPath(deviceFolderPath(s.options.folder)),
                                        absoluteHostPath(configFilePath(s.options.folder))});
