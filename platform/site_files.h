@@ -37,6 +37,12 @@ bool replaceFile(const std::string& source, const std::string& target, std::stri
 enum class Replacing { Possible, ReadOnly, Held, Folder };
 Replacing replacing(const std::string& path);
 
+// What a file put in place in one step would replace at path, its last part
+// taken as it is (a link is not followed): nothing, a regular file, or what
+// must not become a file (a link, a folder, a FIFO or pipe, a device).
+enum class Target { Missing, File, Link, Folder, Pipe, Device, Other };
+Target targetAt(const std::string& path);
+
 // Removes a file; false when it cannot (also when it is missing).
 bool removeFile(const std::string& path);
 

@@ -102,4 +102,15 @@ Replacing replacing(const std::string& path) {
     return Replacing::Possible;
 }
 
+Target targetAt(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return Target::Missing;
+    if (S_ISREG(info.st_mode)) return Target::File;
+    if (S_ISLNK(info.st_mode)) return Target::Link;
+    if (S_ISDIR(info.st_mode)) return Target::Folder;
+    if (S_ISFIFO(info.st_mode)) return Target::Pipe;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return Target::Device;
+    return Target::Other;
+}
+
 }  // namespace platform

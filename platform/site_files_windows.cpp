@@ -108,4 +108,30 @@ Replacing replacing(const std::string& path) {
     return Replacing::Possible;
 }
 
+Target targetAt(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    const bool listed = attributes != INVALID_FILE_ATTRIBUTES;
+    if (listed && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return Target::Link;
+    if (listed && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Target::Folder;
+    // A device (NUL, COM1, \\.\NUL) or a pipe may have no attributes at
+    // all; the type of a handle that may neither read nor write tells them
+    // from a file.
+    HANDLE handle =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return listed ? Target::File : Target::Missing;
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    switch (type) {
+        case FILE_TYPE_DISK:
+            return Target::File;
+        case FILE_TYPE_CHAR:
+            return Target::Device;
+        case FILE_TYPE_PIPE:
+            return Target::Pipe;
+        default:
+            return Target::Other;
+    }
+}
+
 }  // namespace platform

@@ -112,12 +112,6 @@ const char* notABitmapFile(const std::string& path) {
 }
 
 constexpr char kMask = '*';
-// An identity number (18 characters, or 15 on the oldest cards) keeps its
-// region and its last two characters in the log: enough to tell reads
-// apart, not to tell whose.
-constexpr std::size_t kShortestPartlyShown = 15;
-constexpr std::size_t kShownAtStart = 6;
-constexpr std::size_t kShownAtEnd = 2;
 
 // The host's answer is logged as it is; whether the move happened is told by
 // the source, which a refused move leaves in place. Looked at only for the log.

@@ -67,9 +67,15 @@ std::string safeFileNamePart(const std::string& text);
 // Windows does not take for a device.
 std::string photoFileName(const std::string& identityNumber);
 // A photo name as the log writes it: the identity number masked, one "*"
-// for each code page 936 character; a number of 15 characters or more keeps
-// its first six and its last two.
+// for each code page 936 character; a number of kShortestPartlyShown
+// characters or more keeps its first kShownAtStart and its last kShownAtEnd.
 std::string loggedPhotoName(const std::string& photoName);
+// An identity number (18 characters, or 15 on the oldest cards) keeps its
+// region and its last two characters in the log: enough to tell reads
+// apart, not to tell whose. vorn-host's support file says so.
+constexpr std::size_t kShortestPartlyShown = 15;
+constexpr std::size_t kShownAtStart = 6;
+constexpr std::size_t kShownAtEnd = 2;
 // Records the photo name as the head file name and moves the vendor's
 // photo there, when the vendor's path names a regular bitmap file (not a
 // link). The name comes from this read's identity number; it is returned.

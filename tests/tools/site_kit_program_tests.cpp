@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -316,6 +317,16 @@ std::vector<std::string> carriedFiles(const std::string& page) {
     return files;
 }
 
+// The bytes of the file that the page carries under that download name;
+// nullopt when it carries none.
+std::optional<std::string> carriedFile(const std::string& page, const std::string& name) {
+    const std::size_t link = page.find("download=\"" + name + "\" href=\"data:");
+    if (link == std::string::npos) return std::nullopt;
+    const std::vector<std::string> files = carriedFiles(page.substr(link));
+    if (files.empty()) return std::nullopt;
+    return files.front();
+}
+
 class BundleTest : public HostProgramTest {
   protected:
     BundleTest() { std::filesystem::create_directories(workspace.imgDirectory()); }
@@ -398,6 +409,50 @@ TEST_F(BundleTest, ARootThatIsNotThereIsSaidInTheFile) {
     EXPECT_TRUE(contains(page, "host: ")) << page.substr(0, 2000);
     EXPECT_TRUE(contains(page, "FAIL root folder") || contains(page, "FAIL host"))
         << page.substr(0, 3000);
+}
+
+// Support's scripts read one set of keys and texts: the JSON that the file
+// carries is what --json prints, whatever the site's language; the text
+// stays in the site's language.
+TEST_F(BundleTest, ItsJsonIsEnglishWhateverTheSitesLanguage) {
+    workspace.removeReader();  // a failure, so that doctor words a finding
+    const std::string english = run({"--json", "doctor"}).out;
+    const std::string version = run({"--json", "--version"}).out;
+    const std::string ports = run({"--json", "ports"}).out;
+    const std::pair<const char*, const char*> languages[] = {{"zh", "失败"}, {"en", "FAIL"}};
+    for (const auto& [language, failed] : languages) {
+        last = run({"--lang", language, "bundle", "--output", "support.html"});
+        ASSERT_EQ(last.status, kExitOk) << last.err;
+        const std::string page = contentOf("support.html");
+        const std::optional<std::string> json = carriedFile(page, "doctor.json");
+        const std::optional<std::string> text = carriedFile(page, "doctor.txt");
+        ASSERT_TRUE(json && text) << page.substr(0, 2000);
+        EXPECT_EQ(*json, english) << language;
+        EXPECT_TRUE(contains(*text, failed)) << *text;
+        EXPECT_EQ(carriedFile(page, "version.json").value_or(""), version) << language;
+        EXPECT_EQ(carriedFile(page, "ports.json").value_or(""), ports) << language;
+    }
+}
+
+// The log's photo names keep part of the identity number; the note above
+// the log says exactly which part, and what the log holds bears it out.
+TEST_F(BundleTest, ItsNoteSaysWhatStaysOfAnIdentityNumberInTheLog) {
+    useCards(kIdentityScenario);
+    workspace.writeConfig("[Config]\nComBaud=115200\n[log]\nlevel=2\n");
+    ASSERT_EQ(run({"read", "--type", "id"}).status, kExitOk);
+    last = run({"bundle", "--output", "support.html"});
+    ASSERT_EQ(last.status, kExitOk) << last.err;
+    const std::string page = contentOf("support.html");
+    const std::optional<std::string> log = carriedFile(page, "vorn.log");
+    ASSERT_TRUE(log) << page.substr(0, 2000);
+    const std::string number = kIdentityNumber;
+    const std::string logged = number.substr(0, 6) + std::string(number.size() - 8, '*') +
+                               number.substr(number.size() - 2);
+    EXPECT_TRUE(contains(*log, logged)) << *log;
+    EXPECT_TRUE(contains(page, "numbers of eight digits or more are shown as #")) << page;
+    EXPECT_TRUE(contains(page,
+                         "keeps the first 6 and the last 2 characters of the identity "
+                         "number and shows each other one as *"));
 }
 
 }  // namespace

@@ -119,24 +119,35 @@ struct PageLanguageCase {
     const char* pageLang;
     const char* meta;
     const char* noCardTitle;
+    const char* personalData;  // the page's own warning, as a card's page carries it
 };
 
 const PageLanguageCase kPageLanguages[] = {
     {vorn_host::Language::English, "<html lang=\"en\">", ">time <span id=\"time\">",
-     "<title>card reader</title>"},
+     "<title>no card on the card reader</title>",
+     "id=\"personal-data\">This page holds personal data. Delete it after use.<"},
     {vorn_host::Language::Chinese, "<html lang=\"zh-CN\">", ">时间 <span id=\"time\">",
-     "<title>读卡器</title>"},
+     "<title>读卡器上没有卡</title>", "id=\"personal-data\">此页面含个人信息，用完后请删除。<"},
 };
 
 TEST(CardPage, ItsOwnWordsFollowTheLanguageAndTheCardsStayChinese) {
     for (const PageLanguageCase& c : kPageLanguages) {
         vorn_host::setLanguage(c.language);
         const std::string page = vorn_host::card_page::page(identityView());
+        CardView numberCard;
+        numberCard.face = Face::NumberCard;
+        numberCard.cardName = "EM卡";
+        numberCard.number = "0012345678";
+        const std::string number = vorn_host::card_page::page(numberCard);
         const std::string none = vorn_host::card_page::page(CardView{});
         vorn_host::setLanguage(vorn_host::Language::English);
         EXPECT_TRUE(has(page, c.pageLang)) << c.pageLang;
         EXPECT_TRUE(has(page, c.meta)) << c.meta;
         EXPECT_TRUE(has(none, c.noCardTitle)) << c.noCardTitle;
+        EXPECT_TRUE(has(page, c.personalData)) << c.personalData;
+        EXPECT_TRUE(has(number, c.personalData)) << c.personalData;
+        // A page without a card holds nothing of a person.
+        EXPECT_FALSE(has(none, "id=\"personal-data\"")) << c.pageLang;
         EXPECT_TRUE(has(page, "<div class=\"faces\" lang=\"zh-CN\">")) << c.pageLang;
         EXPECT_TRUE(has(page, "<span class=\"label\">姓名</span>")) << c.pageLang;
     }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "hardware_vorn/diagnostics/plugin_log.h"
+#include "hardware_vorn/reading/card_records.h"
 #include "platform/platform.h"
 #include "platform/system_info.h"
 #include "platform/tooling.h"
@@ -65,6 +66,16 @@ std::optional<Part> tracePart(const std::string& deviceFolder) {
     return part;
 }
 
+// What stays of a number in the log as the page shows it: the page's own
+// masking, and the plug-in's, which names a photo after part of the number.
+std::string maskingNote() {
+    return tr(
+        "(numbers of eight digits or more are shown as #; a photo's name, as the plug-in's "
+        "log writes it, keeps the first {1} and the last {2} characters of the identity "
+        "number and shows each other one as *)",
+        {std::to_string(vorn::kShownAtStart), std::to_string(vorn::kShownAtEnd)});
+}
+
 }  // namespace
 
 std::string lastLines(const std::string& text, std::size_t count) {
@@ -92,8 +103,7 @@ std::vector<Part> siteParts(const SitePaths& paths) {
     for (const char* log : {vorn::log::kFileName, vorn::log::kPreviousFileName}) {
         Part part =
             filePart(log, platform::joinPath(paths.deviceFolder, log), kLogLinesShown, true);
-        if (part.bytes)
-            part.text = tr("(numbers of eight digits or more are shown as #)") + "\n" + part.text;
+        if (part.bytes) part.text = maskingNote() + "\n" + part.text;
         parts.push_back(std::move(part));
     }
     if (std::optional<Part> trace = tracePart(paths.deviceFolder))

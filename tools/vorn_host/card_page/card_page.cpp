@@ -26,6 +26,7 @@ enum IdentityField {
 constexpr const char* kStyle =
     "body{font-family:\"Microsoft YaHei\",\"SimSun\",\"Noto Sans CJK SC\",sans-serif;"
     "background:#f4f4f4;margin:24px;color:#222}\n"
+    ".personal-data{font-size:14px;color:#a33;font-weight:bold;margin:0 0 8px}\n"
     ".status{font-size:14px;color:#555;margin-bottom:12px}\n"
     ".faces{display:flex;flex-wrap:wrap;gap:24px}\n"
     ".face{position:relative;width:428px;height:270px;border-radius:14px;"
@@ -127,8 +128,15 @@ std::string numberFace(const CardView& view) {
 }  // namespace
 
 std::string page(const CardView& view) {
-    const std::string title = view.face == Face::NoCard ? tr("card reader") : view.cardName;
+    const bool card = view.face != Face::NoCard;
+    const std::string title = card ? view.cardName : tr("no card on the card reader");
     std::string out = html::pageStart(languageTag(), title, kStyle, view.refreshSeconds);
+    // The page may be copied or left behind where the console's warning is
+    // not seen, so it carries its own.
+    if (card) {
+        out += "<p class=\"personal-data\" id=\"personal-data\">" +
+               html::escape(tr("This page holds personal data. Delete it after use.")) + "</p>\n";
+    }
     out += "<div class=\"status\" id=\"status\">" + html::escape(view.status) + "</div>\n";
     if (view.face == Face::Identity) out += identityFaces(view);
     if (view.face == Face::NumberCard) out += numberFace(view);

@@ -33,10 +33,26 @@ struct Printed {
     std::ostringstream json;
 };
 
+// English while it lives, as --json is: support's scripts read one set of
+// keys and texts from every site.
+class EnglishTexts {
+  public:
+    EnglishTexts() : site_(currentLanguage()) { setLanguage(Language::English); }
+    ~EnglishTexts() { setLanguage(site_); }
+    EnglishTexts(const EnglishTexts&) = delete;
+    EnglishTexts& operator=(const EnglishTexts&) = delete;
+
+  private:
+    Language site_;
+};
+
+// The text in the site's language, the JSON in English; print is called
+// once for each, so what it words is worded in that printer's language.
 template <typename Print>
 void printBoth(const Observations& observed, Printed& printed, const Print& print) {
-    std::ostringstream errors;
     print(*makeTextPrinter(printed.text, printed.text, observed));
+    const EnglishTexts english;
+    std::ostringstream errors;
     print(*makeJsonPrinter(printed.json, errors, observed));
 }
 
@@ -46,6 +62,74 @@ void addPrinted(std::vector<Part>& parts, const std::string& title, const std::s
         {title, printed.text.str(), name + ".txt", printed.text.str(), "text/plain;charset=utf-8"});
     parts.push_back({tr("{1} (JSON)", {title}), printed.json.str(), name + ".json",
                      printed.json.str(), "application/json"});
+}
+
+void noProgress(const DoctorLine&) {}
+
+void printDoctor(Printer& printer, const DoctorReport& report) {
+    for (const DoctorLine& line : report.lines) printer.doctorLine(line);
+    printer.doctor(report);
+}
+
+// A point in what a session observed, to take what came after it.
+struct Seen {
+    std::size_t messages = 0;
+    std::size_t events = 0;
+};
+
+Seen seenSoFar(const Observations& observed) {
+    return {observed.messages.size(), observed.events.size()};
+}
+
+Observations observedSince(const Observations& all, Seen since) {
+    Observations recent;
+    recent.messages.assign(all.messages.begin() + static_cast<std::ptrdiff_t>(since.messages),
+                           all.messages.end());
+    recent.events.assign(all.events.begin() + static_cast<std::ptrdiff_t>(since.events),
+                         all.events.end());
+    return recent;
+}
+
+// doctor's JSON as --json doctor prints it: in English, with what its own
+// checks observed (since: where they began). The checks word their
+// findings as they run, so in another language they are run again.
+void printDoctorJson(Session& s, const DoctorReport& report, Seen since, std::ostream& json) {
+    std::ostringstream errors;
+    if (currentLanguage() == Language::English) {
+        printDoctor(*makeJsonPrinter(json, errors, observedSince(s.observed, since)), report);
+        return;
+    }
+    const EnglishTexts english;
+    const Seen again = seenSoFar(s.observed);
+    const DoctorReport englishReport = runDoctorChecks(s.options, s.observed, noProgress);
+    printDoctor(*makeJsonPrinter(json, errors, observedSince(s.observed, again)), englishReport);
+}
+
+// The port scan at ComBaud as ports prints it, the JSON in English, each
+// with what the scan alone observed; gives the summary's line.
+std::string printScanAtComBaud(Session& s, const std::string& library, Printed& ports) {
+    const auto baud = static_cast<std::int32_t>(
+        vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
+    const Seen before = seenSoFar(s.observed);
+    PortScan scan;
+    const std::string problem = scanPorts(library, baud, scan);
+    const Observations seen = observedSince(s.observed, before);
+    if (!problem.empty()) {
+        const Language site = currentLanguage();
+        printBoth(seen, ports, [&](Printer& printer) {
+            // The library's problem is worded as it is found: in another
+            // language it is found again.
+            PortScan again;
+            printer.failure("ports",
+                            currentLanguage() == site ? problem : scanPorts(library, baud, again));
+        });
+        return tr("ports: not asked: {1}", {problem});
+    }
+    printBoth(seen, ports, [&](Printer& printer) { printScan(scan, printer); });
+    std::string names;
+    for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
+    return names.empty() ? tr("ports at {1} baud: none answered", {std::to_string(baud)})
+                         : tr("ports at {1} baud: answered on {2}", {std::to_string(baud), names});
 }
 
 // What a module is, its version and what it imports.
@@ -86,12 +170,11 @@ ExitCode runBundle(Session& s) {
     });
     b.summary.push_back(version.text.str().substr(0, version.text.str().find('\n')));
 
-    const DoctorReport report = runDoctorChecks(s.options, s.observed, [](const DoctorLine&) {});
+    const Seen beforeDoctor = seenSoFar(s.observed);
+    const DoctorReport report = runDoctorChecks(s.options, s.observed, noProgress);
     Printed doctor;
-    printBoth(s.observed, doctor, [&](Printer& printer) {
-        for (const DoctorLine& line : report.lines) printer.doctorLine(line);
-        printer.doctor(report);
-    });
+    printDoctor(*makeTextPrinter(doctor.text, doctor.text, s.observed), report);
+    printDoctorJson(s, report, beforeDoctor, doctor.json);
     b.summary.push_back(doctorCountsLine(report));
     for (const DoctorLine& line : report.lines) {
         if (line.verdict == Verdict::Fail)
@@ -104,23 +187,8 @@ ExitCode runBundle(Session& s) {
     std::vector<Part> siteParts;
     std::string modules;
     if (hostProblem.empty()) {
-        PortScan scan;
-        const auto baud = static_cast<std::int32_t>(
-            vorn::readSetting(vorn::kComBaud, configFilePath(s.options.folder)));
         const std::string library = absoluteHostPath(vendorLibraryPath(s.options.folder));
-        if (std::string problem = scanPorts(library, baud, scan); !problem.empty()) {
-            printBoth(s.observed, ports,
-                      [&](Printer& printer) { printer.failure("ports", problem); });
-            b.summary.push_back(tr("ports: not asked: {1}", {problem}));
-        } else {
-            printBoth(s.observed, ports, [&](Printer& printer) { printScan(scan, printer); });
-            std::string names;
-            for (int port : scan.answered()) names += (names.empty() ? "" : ", ") + portName(port);
-            b.summary.push_back(
-                names.empty()
-                    ? tr("ports at {1} baud: none answered", {std::to_string(baud)})
-                    : tr("ports at {1} baud: answered on {2}", {std::to_string(baud), names}));
-        }
+        b.summary.push_back(printScanAtComBaud(s, library, ports));
         siteParts = bundle::siteParts({platform::currentDirectory(),
                                        absoluteHostPath(deviceFolderPath(s.options.folder)),
                                        absoluteHostPath(configFilePath(s.options.folder))});

@@ -6,6 +6,7 @@
 #include "platform/site_files.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/config_fix/config_fix.h"
+#include "tools/vorn_host/file_target/file_target.h"
 #include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host::config_fix {
@@ -31,7 +32,9 @@ class SystemFiles : public Files {
     }
     bool replace(const std::string& source, const std::string& target,
                  std::string& reason) override {
-        return platform::replaceFile(source, target, reason);
+        // The reasons here are in the system's form, as the system's own are.
+        reason = platform::utf8ToSystem(refusalToReplace(target));
+        return reason.empty() && platform::replaceFile(source, target, reason);
     }
     void remove(const std::string& path) override { platform::removeFile(path); }
 };

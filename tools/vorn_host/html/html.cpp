@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 #include "platform/site_files.h"
 #include "platform/tooling.h"
+#include "tools/vorn_host/file_target/file_target.h"
 
 namespace vorn_host::html {
 
@@ -88,6 +89,9 @@ std::string pageStart(const std::string& language, const std::string& title,
 }
 
 bool writePage(const std::string& path, const std::string& page, std::string& reason) {
+    // Checked at each write: a watched page is written again and again.
+    reason = refusalToReplace(path);
+    if (!reason.empty()) return false;
     const std::string temporary = path + ".vorn-new";
     platform::removeFile(temporary);  // left by a run that was stopped
     std::string why;

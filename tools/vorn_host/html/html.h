@@ -25,8 +25,9 @@ std::string pageStart(const std::string& language, const std::string& title,
 constexpr const char* kPageEnd = "</body>\n</html>\n";
 
 // Writes the page at path (the system's form), replacing an older one in
-// one step, so a browser that reloads it never reads half a page. reason:
-// the system's text when it fails, in UTF-8.
+// one step, so a browser that reloads it never reads half a page. What is
+// at path and is no regular file (a link, a folder, a FIFO, a device) is
+// refused, not replaced. reason: why it fails, in UTF-8.
 bool writePage(const std::string& path, const std::string& page, std::string& reason);
 
 }  // namespace vorn_host::html

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/file_target/file_target.h"
 #include "tools/vorn_host/host/captures.h"
 #include "tools/vorn_host/host/plugin_module.h"
 #include "tools/vorn_host/output/labels.h"
@@ -140,6 +141,13 @@ int runHostProgram(const std::vector<std::string>& words, const Streams& streams
     for (std::string* path :
          {&options.page, &options.output, &options.replayTrace, &options.replayConfig}) {
         if (!path->empty()) *path = platform::absolutePath(*path);
+    }
+    // A page or support file is put in place by a rename, which would
+    // replace a link, a FIFO or a device there: refused before anything runs.
+    for (const std::string* target : {&options.page, &options.output}) {
+        if (target->empty()) continue;
+        if (std::string refusal = refusalToReplace(*target); !refusal.empty())
+            return usageError(streams.err, refusal, options.command);
     }
     if (options.help) {
         streams.out << parsed.help;
