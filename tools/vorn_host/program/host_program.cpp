@@ -42,8 +42,8 @@ int printVersions(const Options& options, const Streams& streams) {
 std::string initialisationFailed(const Observations& observed, const HostOptions& options) {
     const std::string device =
         platform::systemToUtf8(absoluteHostPath(deviceFolderPath(options.folder)));
-    const std::optional<int> code =
-        observed.messages.empty() ? std::nullopt : observed.messages.back().code;
+    // 0 is no message's code.
+    const int code = observed.messages.empty() ? 0 : observed.messages.back().code.value_or(0);
     if (code == vorn::messageCode(vorn::MessageId::LoadLibraryFailed)) {
         return tr(
             "the reader in {1} could not be brought up: {2} could not be loaded or lacks an "
