@@ -74,7 +74,8 @@ ExitCode runOnReader(Session& session, const CommandEntry& command, IHardware& d
 int runCommand(const Options& options, const CommandEntry& command, const Streams& streams) {
     Observations observed;
     const auto output = makePrinter(options.json, streams.out, streams.err, observed);
-    MessageCapture messages(*output, observed);
+    MessageCapture messages([&output](const MessageSeen& seen) { output->message(seen); },
+                            observed);
     EventCapture events(observed);
     Session session{
         nullptr, options, *output, observed, streams.errIsTerminal, streams.serialPortListed,
