@@ -8,9 +8,9 @@
 
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/commands/exit_codes.h"
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/program/command_options.h"
-#include "tools/vorn_host/program/exit_codes.h"
 #include "tools/vorn_host/program/option_checks.h"
 #include "tools/vorn_host/program/usage_errors.h"
 #include "tools/vorn_host/translations/translation.h"

@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "tools/vorn_host/program/options.h"
+#include "tools/vorn_host/commands/options.h"
 
 namespace vorn_host {
 
