@@ -17,7 +17,7 @@ constexpr std::size_t kLabelledIdentityFields = 9;
 std::string readerTypeName(int type);    // info's reader type
 std::string functionName(int function);  // info's enabled function
 std::string fieldLabel(std::size_t index);
-// "read", or "read id" with the card type asked for.
+// The command, with the card type asked for when there is one.
 std::string readTitle(const std::string& command, int type);
 bool identityAnsweredNumberRead(const CardRead& read);
 
