@@ -8,6 +8,7 @@
 #include "fuzz/oracles.h"
 #include "tools/vorn_host/module_file/module_imports.h"
 #include "tools/vorn_host/module_file/module_kind.h"
+#include "tools/vorn_host/output/module_description.h"
 
 using oracle::require;
 
@@ -22,7 +23,7 @@ bool standsInBytes(const std::string& bytes, const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const module_file::ModuleKind kind = module_file::moduleKindOf(bytes);
-    require(!module_file::describeModule(kind).empty(), "a module is described");
+    require(!vorn_host::describeModule(kind).empty(), "a module is described");
     require(kind.bits == 0 || kind.bits == 32 || kind.bits == 64, "a word size of 32 or 64 bits");
     module_file::declaredFileSize(bytes);
     if (const auto imports = module_file::moduleImports(bytes)) {

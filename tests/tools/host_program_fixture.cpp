@@ -13,6 +13,7 @@
 namespace vorn_test {
 
 const std::string kEmCard = kEmCardScenario;
+const std::string kIdentityCard = kIdentityScenario;
 const std::string kMifareCard = kMifareCardScenario;
 
 bool contains(const std::string& text, const std::string& part) {
@@ -49,6 +50,11 @@ std::vector<std::string> members(const Json& array, const char* name) {
     std::vector<std::string> texts;
     for (const Json& item : array) texts.push_back(item.value(name, ""));
     return texts;
+}
+
+void expectNoMessages(const Json& object) {
+    ASSERT_TRUE(object["messages"].is_array());
+    EXPECT_TRUE(object["messages"].empty());
 }
 
 namespace {

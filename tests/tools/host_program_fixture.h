@@ -33,6 +33,7 @@ constexpr const char* kOpenPortFailedText = "VORN三合一读卡器检测失败-
 constexpr const char* kLoadLibraryFailedText = "加载动态库ThirdInOne.dll失败！";
 
 extern const std::string kEmCard;  // number kEmNumber
+extern const std::string kIdentityCard;
 extern const std::string kMifareCard;
 constexpr const char* kEmNumber = kEmCardNumber;
 constexpr const char* kMifareNumber = kMifareCardNumber;
@@ -51,6 +52,8 @@ bool heldBySystem(const std::string& name);
 int countLines(const std::vector<std::string>& lines, const std::string& prefix);
 // The text members of every object of the array, e.g. every "detail".
 std::vector<std::string> members(const Json& array, const char* name);
+// A JSON result whose messages are an empty list.
+void expectNoMessages(const Json& object);
 
 // One run of vorn-host, as a process of its own: each starts with a device
 // manager that holds no device and no port claim, since the plug-in's

@@ -10,6 +10,7 @@
 
 #include "tools/vorn_host/module_file/module_imports.h"
 #include "tools/vorn_host/module_file/module_kind.h"
+#include "tools/vorn_host/output/module_description.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_P(ModuleKindTest, ReadsFormatWordSizeMachineAndLibrary) {
     const ModuleKind kind = module_file::moduleKindOf(c.bytes);
     EXPECT_EQ(kind.format, c.format);
     EXPECT_EQ(kind.bits, c.bits);
-    EXPECT_EQ(module_file::describeModule(kind), c.shown);
+    EXPECT_EQ(vorn_host::describeModule(kind), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,7 +192,7 @@ TEST(ModuleLoadTest, LoadsBesideOnlyALibraryOfTheSameFormatWordSizeAndMachine) {
     for (const Case& c : cases) {
         EXPECT_EQ(module_file::loadableBeside(module_file::moduleKindOf(c.bytes), running),
                   c.loadable)
-            << module_file::describeModule(module_file::moduleKindOf(c.bytes));
+            << vorn_host::describeModule(module_file::moduleKindOf(c.bytes));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "tools/vorn_host/module_file/module_imports.h"
 #include "tools/vorn_host/module_file/module_kind.h"
 #include "tools/vorn_host/output/labels.h"
+#include "tools/vorn_host/output/module_description.h"
 #include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
@@ -139,7 +140,7 @@ std::string describeFile(const std::string& path) {
     if (!bytes) return tr("{1}: not there", {shown}) + "\n";
     std::string text =
         tr("{1}: {2} bytes, {3}", {shown, std::to_string(bytes->size()),
-                                   module_file::describeModule(module_file::moduleKindOf(
+                                   describeModule(module_file::moduleKindOf(
                                        bytes->substr(0, module_file::kModuleHeaderBytes)))}) +
         "\n  " + tr("version: {1}", {platform::moduleVersion(path).value_or(tr("unknown"))}) +
         "\n  " + tr("imports:");

@@ -7,24 +7,24 @@
 //     below;
 //  2. add its row to the table in table.cpp: name, help, the option bits it
 //     takes, whether it needs the reader brought up;
-//  3. a new option: a bit below, a field of Options (program/options.h) and
-//     its definition in program/command_line.cpp;
+//  3. a new option: a bit below, a field of Options (options.h) and its
+//     definition in program/command_options.cpp;
 //  4. what it prints: a result in output/results.h and a method in
 //     output/printer.h, which every printer then must write;
-//  5. its exit codes from program/exit_codes.h; its cases in tests/tools.
+//  5. its exit codes from exit_codes.h; its cases in tests/tools.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/hardware.h"
 #include "platform/serial_ports.h"
+#include "tools/vorn_host/commands/exit_codes.h"
+#include "tools/vorn_host/commands/options.h"
 #include "tools/vorn_host/host/reader_presence.h"
 #include "tools/vorn_host/output/printer.h"
 #include "tools/vorn_host/output/results.h"
-#include "tools/vorn_host/program/exit_codes.h"
-#include "tools/vorn_host/program/host_program.h"
-#include "tools/vorn_host/program/options.h"
 
 namespace vorn_host {
 
@@ -37,8 +37,9 @@ struct Session {
     bool progress;  // standard error is a terminal: show the progress of --repeat
     // Whether a COM port is in the system's list of serial ports (--watch).
     ReaderPresence::Listed serialPortListed = platform::serialPortListed;
-    // The program's streams, for a command that runs another (replay).
-    const Streams* streams = nullptr;
+    // The whole program on other words, with this run's streams, for a
+    // command that runs another (replay); returns its exit status.
+    std::function<int(const std::vector<std::string>& words)> runProgram = {};
 };
 
 // The options and arguments a command takes, beside the global ones.

@@ -178,7 +178,7 @@ ExitCode runReplay(Session& session) {
         session.output.failure(kCommandName, layout.problem);
         return ExitCode::InitFailed;
     }
-    const int status = runHostProgram(commandLine(options, host.root().string()), *session.streams);
+    const int status = session.runProgram(commandLine(options, host.root().string()));
 
     const std::optional<std::string> readerTrace =
         platform::regularFileContent((layout.deviceFolder / kReaderTrace).string());

@@ -14,6 +14,7 @@
 #include "tools/vorn_host/doctor/imports.h"
 #include "tools/vorn_host/doctor/site_files.h"
 #include "tools/vorn_host/module_file/module_kind.h"
+#include "tools/vorn_host/output/module_description.h"
 #include "tools/vorn_host/translations/translation.h"
 #include "vendor/vrn_api.h"
 
@@ -22,7 +23,6 @@ namespace vorn_host {
 namespace {
 
 using module_file::declaredFileSize;
-using module_file::describeModule;
 using module_file::loadableBeside;
 using module_file::ModuleKind;
 using module_file::moduleKindOf;
@@ -63,28 +63,28 @@ ModuleKind runningKind() {
 std::string moduleSentence(const std::string& path, const ModuleKind& kind) {
     const std::string bits = std::to_string(kind.bits);
     const bool sized = kind.bits != 0;
+    const std::string machine = machineShown(kind);
     switch (kind.format) {
         case module_file::ModuleFormat::Empty:
             return tr("{1} is an empty file (0 bytes)", {path});
         case module_file::ModuleFormat::Windows:
             if (kind.library) {
-                return sized ? tr("{1} is a {2}-bit Windows DLL ({3})", {path, bits, kind.machine})
-                             : tr("{1} is a Windows DLL ({2})", {path, kind.machine});
+                return sized ? tr("{1} is a {2}-bit Windows DLL ({3})", {path, bits, machine})
+                             : tr("{1} is a Windows DLL ({2})", {path, machine});
             }
             return sized ? tr("{1} is a {2}-bit Windows program ({3}), not a DLL",
-                              {path, bits, kind.machine})
-                         : tr("{1} is a Windows program ({2}), not a DLL", {path, kind.machine});
+                              {path, bits, machine})
+                         : tr("{1} is a Windows program ({2}), not a DLL", {path, machine});
         case module_file::ModuleFormat::Elf:
             if (kind.library) {
-                return sized
-                           ? tr("{1} is a {2}-bit ELF (Linux) shared library ({3})",
-                                {path, bits, kind.machine})
-                           : tr("{1} is an ELF (Linux) shared library ({2})", {path, kind.machine});
+                return sized ? tr("{1} is a {2}-bit ELF (Linux) shared library ({3})",
+                                  {path, bits, machine})
+                             : tr("{1} is an ELF (Linux) shared library ({2})", {path, machine});
             }
-            return sized ? tr("{1} is a {2}-bit ELF (Linux) program ({3}), not a library",
-                              {path, bits, kind.machine})
-                         : tr("{1} is an ELF (Linux) program ({2}), not a library",
-                              {path, kind.machine});
+            return sized
+                       ? tr("{1} is a {2}-bit ELF (Linux) program ({3}), not a library",
+                            {path, bits, machine})
+                       : tr("{1} is an ELF (Linux) program ({2}), not a library", {path, machine});
         case module_file::ModuleFormat::Other:
             break;
     }

@@ -1,6 +1,7 @@
 #include "tools/vorn_host/host/captures.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "host/seams.h"
 #include "host/services.h"
@@ -14,14 +15,14 @@ constexpr int kReadEvent = 1002;
 constexpr int kMessageAnswer = 1;  // IDOK
 }  // namespace
 
-MessageCapture::MessageCapture(Printer& output, Observations& observed) {
-    host_seam::setMessageBoxDisplay(
-        [&output, &observed](const std::string& text, unsigned int flags, unsigned int) {
-            const MessageSeen seen{messageCodeOf(text, flags), platform::cp936ToUtf8(text), flags};
-            observed.messages.push_back(seen);
-            output.message(seen);
-            return kMessageAnswer;
-        });
+MessageCapture::MessageCapture(Show show, Observations& observed) {
+    host_seam::setMessageBoxDisplay([show = std::move(show), &observed](
+                                        const std::string& text, unsigned int flags, unsigned int) {
+        const MessageSeen seen{messageCodeOf(text, flags), platform::cp936ToUtf8(text), flags};
+        observed.messages.push_back(seen);
+        show(seen);
+        return kMessageAnswer;
+    });
 }
 
 MessageCapture::~MessageCapture() { host_seam::setMessageBoxDisplay(nullptr); }

@@ -2,16 +2,18 @@
 // and its read events, each undone when it goes out of scope.
 #pragma once
 
-#include "tools/vorn_host/output/printer.h"
-#include "tools/vorn_host/output/results.h"
+#include <functional>
+
+#include "tools/vorn_host/host/observations.h"
 
 namespace vorn_host {
 
-// Shows every message box as one line of the output and answers it at once,
-// so the program never waits for a person.
+// Hands every message box to show and answers it at once, so the program
+// never waits for a person.
 class MessageCapture {
   public:
-    MessageCapture(Printer& output, Observations& observed);
+    using Show = std::function<void(const MessageSeen& message)>;
+    MessageCapture(Show show, Observations& observed);
     ~MessageCapture();
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;

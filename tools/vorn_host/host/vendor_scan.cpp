@@ -5,7 +5,6 @@
 #include "platform/library_probe.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
-#include "tools/vorn_host/output/printer.h"
 #include "tools/vorn_host/translations/translation.h"
 #include "vendor/vrn_api.h"
 
@@ -86,12 +85,6 @@ std::string scanPorts(const std::string& libraryPath, const std::vector<std::int
 std::string scanPorts(const std::string& libraryPath, std::int32_t baud, PortScan& scan) {
     if (scan.baudSource.empty()) scan.baudSource = "ComBaud";
     return scanPorts(libraryPath, std::vector<std::int32_t>{baud}, scan);
-}
-
-void printScan(const PortScan& scan, Printer& printer) {
-    printer.portsStarted(scan);
-    for (const PortTried& port : scan.ports) printer.portTried(port);
-    printer.ports(scan);
 }
 
 }  // namespace vorn_host

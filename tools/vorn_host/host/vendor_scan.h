@@ -9,11 +9,31 @@
 #include <string>
 #include <vector>
 
-#include "tools/vorn_host/output/results.h"
-
 namespace vorn_host {
 
-class Printer;
+// vorn-host ports: each port tried, in the order tried.
+struct PortTried {
+    int port;
+    bool answered;
+    int baud;
+};
+
+struct PortScan {
+    std::string library;     // the vendor library asked
+    int baud = 0;            // the first baud asked
+    std::vector<int> bauds;  // every baud asked, in order
+    std::string baudSource;  // "ComBaud", "--baud" or "--baud all"
+    std::vector<PortTried> ports;
+    bool interrupted = false;
+    std::string advice;  // what to try when no port answered; empty otherwise
+    std::vector<int> answered() const {
+        std::vector<int> found;
+        for (const PortTried& p : ports) {
+            if (p.answered) found.push_back(p.port);
+        }
+        return found;
+    }
+};
 
 // The bauds that ports --baud all and doctor --fix ask at: the serial rates
 // such readers are set to (the maker's library takes any number).
@@ -32,8 +52,5 @@ struct ScanProgress {
 std::string scanPorts(const std::string& libraryPath, const std::vector<std::int32_t>& bauds,
                       PortScan& scan, const ScanProgress& progress = {});
 std::string scanPorts(const std::string& libraryPath, std::int32_t baud, PortScan& scan);
-
-// Prints a scan's lines that a printer shows as they come, after the fact.
-void printScan(const PortScan& scan, Printer& printer);
 
 }  // namespace vorn_host

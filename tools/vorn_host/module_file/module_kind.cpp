@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "tools/vorn_host/module_file/module_bytes.h"
-#include "tools/vorn_host/translations/translation.h"
 
 namespace module_file {
 
@@ -29,13 +28,17 @@ constexpr MachineName kPeMachines[] = {
 constexpr MachineName kElfMachines[] = {{3, "x86"}, {62, "x86-64"}, {183, "ARM64"}, {40, "ARM"}};
 
 template <std::size_t N>
-std::string machineName(const MachineName (&table)[N], std::uint16_t code) {
+void setMachine(ModuleKind& kind, const MachineName (&table)[N], std::uint16_t code) {
     for (const MachineName& m : table) {
-        if (m.code == code) return m.name;
+        if (m.code == code) {
+            kind.machine = m.name;
+            kind.machineNamed = true;
+            return;
+        }
     }
     char text[24];
     std::snprintf(text, sizeof text, "0x%X", code);
-    return vorn_host::tr("machine {1}", {text});
+    kind.machine = text;
 }
 
 // PE: the end of the furthest section's raw data.
@@ -89,7 +92,7 @@ ModuleKind windowsKind(const std::string& bytes) {
     if (!signature) return kind;
     const std::size_t pe = *signature;
     kind.format = ModuleFormat::Windows;
-    kind.machine = machineName(kPeMachines, read16(bytes, pe + kPeMachine));
+    setMachine(kind, kPeMachines, read16(bytes, pe + kPeMachine));
     kind.library = (read16(bytes, pe + kPeCharacteristics) & kPeDllFlag) != 0;
     const std::uint16_t magic = read16(bytes, pe + kPeOptionalStart);
     kind.bits = magic == kPe32Magic ? 32 : magic == kPe32PlusMagic ? 64 : 0;
@@ -104,7 +107,7 @@ ModuleKind elfKind(const std::string& bytes) {
     kind.bits = elfClass == 1 ? 32 : elfClass == 2 ? 64 : 0;
     const bool bigEndian = bytes[kElfData] == 2;
     kind.library = read16(bytes, kElfType, bigEndian) == kElfSharedObject;
-    kind.machine = machineName(kElfMachines, read16(bytes, kElfMachine, bigEndian));
+    setMachine(kind, kElfMachines, read16(bytes, kElfMachine, bigEndian));
     return kind;
 }
 
@@ -121,36 +124,6 @@ std::optional<std::uint64_t> declaredFileSize(const std::string& header) {
     if (startsWith(header, kPeFileMagic)) return peDeclaredSize(header);
     if (startsWith(header, kElfFileMagic)) return elfDeclaredSize(header);
     return std::nullopt;
-}
-
-std::string describeModule(const ModuleKind& kind) {
-    const std::string bits = std::to_string(kind.bits);
-    const bool sized = kind.bits != 0;
-    switch (kind.format) {
-        case ModuleFormat::Empty:
-            return vorn_host::tr("an empty file (0 bytes)");
-        case ModuleFormat::Windows:
-            if (kind.library) {
-                return sized ? vorn_host::tr("a {1}-bit Windows DLL ({2})", {bits, kind.machine})
-                             : vorn_host::tr("a Windows DLL ({1})", {kind.machine});
-            }
-            return sized ? vorn_host::tr("a {1}-bit Windows program ({2}), not a DLL",
-                                         {bits, kind.machine})
-                         : vorn_host::tr("a Windows program ({1}), not a DLL", {kind.machine});
-        case ModuleFormat::Elf:
-            if (kind.library) {
-                return sized ? vorn_host::tr("a {1}-bit ELF (Linux) shared library ({2})",
-                                             {bits, kind.machine})
-                             : vorn_host::tr("an ELF (Linux) shared library ({1})", {kind.machine});
-            }
-            return sized ? vorn_host::tr("a {1}-bit ELF (Linux) program ({2}), not a library",
-                                         {bits, kind.machine})
-                         : vorn_host::tr("an ELF (Linux) program ({1}), not a library",
-                                         {kind.machine});
-        case ModuleFormat::Other:
-            break;
-    }
-    return vorn_host::tr("not a library (neither a Windows nor an ELF file)");
 }
 
 bool loadableBeside(const ModuleKind& library, const ModuleKind& running) {

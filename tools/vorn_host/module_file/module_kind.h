@@ -13,9 +13,10 @@ enum class ModuleFormat { Empty, Windows, Elf, Other };
 
 struct ModuleKind {
     ModuleFormat format = ModuleFormat::Other;
-    int bits = 0;          // 32 or 64; 0 when not known
-    std::string machine;   // "x86", "x86-64", "ARM64", ... or "machine 0x..."
-    bool library = false;  // a DLL, or an ELF shared object
+    int bits = 0;               // 32 or 64; 0 when not known
+    std::string machine;        // "x86", "x86-64", "ARM64", ...; else the code, as "0x..."
+    bool machineNamed = false;  // machine is a name, not the code
+    bool library = false;       // a DLL, or an ELF shared object
 };
 
 // The bytes from the start of the file; the first kModuleHeaderBytes do.
@@ -26,9 +27,6 @@ constexpr std::size_t kModuleHeaderBytes = 4096;
 // segments and section table, PE sections); nullopt when the header does not
 // tell. A file shorter than that was cut short: loading it may crash.
 std::optional<std::uint64_t> declaredFileSize(const std::string& header);
-
-// "a 32-bit Windows DLL (x86)", "a 64-bit ELF (Linux) shared library (x86-64)", ...
-std::string describeModule(const ModuleKind& kind);
 
 // This process can load a library of that kind: same format, word size and
 // machine as the module that is running.

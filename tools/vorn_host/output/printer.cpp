@@ -22,6 +22,12 @@ void Printer::clearProgress() {
     progressWidth_ = 0;
 }
 
+void printScan(const PortScan& scan, Printer& printer) {
+    printer.portsStarted(scan);
+    for (const PortTried& port : scan.ports) printer.portTried(port);
+    printer.ports(scan);
+}
+
 std::unique_ptr<Printer> makePrinter(bool json, std::ostream& out, std::ostream& err,
                                      const Observations& observed) {
     return json ? makeJsonPrinter(out, err, observed) : makeTextPrinter(out, err, observed);

@@ -67,6 +67,9 @@ class Printer {
 };
 
 // One function per format, each in its own file.
+// Prints a scan's lines that a printer shows as they come, after the fact.
+void printScan(const PortScan& scan, Printer& printer);
+
 std::unique_ptr<Printer> makeTextPrinter(std::ostream& out, std::ostream& err,
                                          const Observations& observed);
 std::unique_ptr<Printer> makeJsonPrinter(std::ostream& out, std::ostream& err,

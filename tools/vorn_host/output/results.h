@@ -1,4 +1,5 @@
-// What the commands found, as data for the printers (printer.h). Every text
+// What the commands found, as data for the printers (printer.h); what the
+// host itself sees (message boxes, events, a port scan) is host/'s. Every text
 // here is UTF-8 already: the plug-in's texts (code page 936) and the
 // system's (paths, the loader's reasons) are each converted once, when they
 // become a text to show.
@@ -9,24 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "tools/vorn_host/host/observations.h"
+#include "tools/vorn_host/host/vendor_scan.h"
+
 namespace vorn_host {
-
-struct MessageSeen {
-    std::optional<int> code;  // when the host could tell which message it was
-    std::string text;
-    unsigned int flags;
-};
-
-struct EventSeen {
-    int event;
-    std::vector<std::string> fields;
-};
-
-// Message boxes and events of the whole run, in order.
-struct Observations {
-    std::vector<MessageSeen> messages;
-    std::vector<EventSeen> events;
-};
 
 // A read (typed) or a poll (IC read of the card number).
 struct CardRead {
@@ -158,29 +145,4 @@ struct BundleWritten {
     std::string problem;  // why it was not written
     std::vector<std::string> summary;
 };
-
-// vorn-host ports: each port tried, in the order tried.
-struct PortTried {
-    int port;
-    bool answered;
-    int baud;
-};
-
-struct PortScan {
-    std::string library;     // the vendor library asked
-    int baud = 0;            // the first baud asked
-    std::vector<int> bauds;  // every baud asked, in order
-    std::string baudSource;  // "ComBaud", "--baud" or "--baud all"
-    std::vector<PortTried> ports;
-    bool interrupted = false;
-    std::string advice;  // what to try when no port answered; empty otherwise
-    std::vector<int> answered() const {
-        std::vector<int> found;
-        for (const PortTried& p : ports) {
-            if (p.answered) found.push_back(p.port);
-        }
-        return found;
-    }
-};
-
 }  // namespace vorn_host

@@ -8,8 +8,10 @@
 
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/commands/exit_codes.h"
 #include "tools/vorn_host/output/labels.h"
-#include "tools/vorn_host/program/exit_codes.h"
+#include "tools/vorn_host/program/command_options.h"
+#include "tools/vorn_host/program/option_checks.h"
 #include "tools/vorn_host/program/usage_errors.h"
 #include "tools/vorn_host/translations/translation.h"
 
@@ -17,7 +19,6 @@ namespace vorn_host {
 
 namespace {
 
-constexpr int kLongestInterval = 3600 * 1000;
 constexpr int kHelpColumn = 30;
 constexpr int kStatusColumn = 5;
 
@@ -46,190 +47,6 @@ std::string examplesText(const std::vector<const char*>& examples) {
     std::string text = tr("Examples:") + "\n";
     for (const char* example : examples) text += std::string("  ") + example + "\n";
     return text + "\n";
-}
-
-std::string cardTypeChoices() {
-    std::string names;
-    std::string numbers;
-    for (const CardTypeName& name : cardTypeNames()) {
-        names += (names.empty() ? "" : "|") + std::string(name.name);
-        numbers += (numbers.empty() ? "" : ", ") + std::to_string(name.type);
-    }
-    return tr("{1} (or {2})", {names, numbers});
-}
-
-CLI::Validator cardTypeValidator() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            if (cardTypeFromText(text)) return {};
-            return tr("bad card type '{1}', expected {2}", {text, cardTypeChoices()});
-        },
-        "");
-}
-
-CLI::Validator blockDataValidator() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            if (parseBlockData(text)) return {};
-            return tr("bad data '{1}' (1..{2} bytes as hex digits)",
-                      {text, std::to_string(kBlockBytes)});
-        },
-        "");
-}
-
-// A whole number from low to high, read as CLI11 reads the option's value
-// (so 0x10 is 16 here too); our words when it is not, and no text in the
-// help's value names.
-CLI::Validator range(int low, int high) {
-    return CLI::Validator(
-        [low, high](std::string& text) -> std::string {
-            long long value = 0;
-            if (CLI::detail::lexical_cast(text, value) && value >= low && value <= high) return {};
-            if (high == INT_MAX) {
-                return tr("'{1}' is not a whole number of {2} or more",
-                          {text, std::to_string(low)});
-            }
-            return tr("'{1}' is not a whole number from {2} to {3}",
-                      {text, std::to_string(low), std::to_string(high)});
-        },
-        "");
-}
-
-constexpr double kFastestReplay = 1000.0;
-
-// The pace of a replay: a decimal number from 0 to kFastestReplay.
-CLI::Validator speedValidator() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            double value = -1;
-            if (text.find_first_not_of("0123456789.") == std::string::npos &&
-                CLI::detail::lexical_cast(text, value) && value >= 0 && value <= kFastestReplay) {
-                return {};
-            }
-            return tr("'{1}' is not a number from 0 to {2}", {text, "1000"});
-        },
-        "");
-}
-
-CLI::Validator languageValidator() {
-    return CLI::Validator(
-        [](std::string& text) -> std::string {
-            if (languageFromOption(text)) return {};
-            return tr("'{1}' is not a language of this program: zh or en", {text});
-        },
-        "");
-}
-
-// The options of one command, from its entry's option bits.
-void addCommandOptions(CLI::App& command, const CommandEntry& entry, Options& o,
-                       std::string& typeText, std::string& dataText) {
-    const unsigned bits = entry.options;
-    if (bits & kTypeOption) {
-        command.add_option("--type", typeText, tr("card type {1}", {cardTypeChoices()}))
-            ->type_name("TYPE")
-            ->required()
-            ->check(cardTypeValidator());
-    }
-    CLI::Option* repeat = nullptr;
-    if (bits & kRepeatOptions) {
-        repeat = command.add_option("--repeat", o.repeat, tr("try up to N times (default: 1)"))
-                     ->type_name("N")
-                     ->check(range(1, INT_MAX));
-        command
-            .add_option("--interval", o.intervalMs,
-                        tr("pause between tries in milliseconds (default: 1000)"))
-            ->type_name("MS")
-            ->check(range(0, kLongestInterval));
-    }
-    if (bits & kWatchOption) {
-        CLI::Option* watch =
-            command.add_flag("--watch", o.watch,
-                             tr("keep trying until interrupted; show each card as it comes and "
-                                "goes"));
-        if (repeat != nullptr) watch->excludes(repeat);
-    }
-    if (bits & kQuietOption) {
-        command.add_flag("--quiet", o.quiet, tr("ask the reader not to show messages"));
-    }
-    if (bits & kPageOption) {
-        command
-            .add_option("--page", o.page,
-                        tr("also write the card as read to this page (it holds personal data)"))
-            ->type_name("FILE.html");
-    }
-    if (bits & kFixOptions) {
-        CLI::Option* fix = command.add_flag(
-            "--fix", o.fix,
-            tr("write config.suggested.ini beside config.ini and show the difference"));
-        command
-            .add_flag("--write", o.writeFix,
-                      tr("with --fix: keep config.ini.bak, put the copy in place"))
-            ->needs(fix);
-    }
-    if (bits & kOutputOption) {
-        command
-            .add_option("--output", o.output, tr("the file (default: vorn-support-<time>.html)"))
-            ->type_name("FILE");
-    }
-    if (bits & kBlockArguments) {
-        command
-            .add_option("block", o.block, tr("block number 0..{1}", {std::to_string(kLastBlock)}))
-            ->type_name("BLOCK")
-            ->required()
-            ->check(range(0, kLastBlock));
-        command
-            .add_option(
-                "data", dataText,
-                tr("1..{1} bytes as hex digits, zero-filled", {std::to_string(kBlockBytes)}))
-            ->type_name("HEX")
-            ->required()
-            ->check(blockDataValidator());
-    }
-    if (bits & kBaudOption) {
-        command
-            .add_option("--baud", o.baud,
-                        tr("ask at this baud, or at every baud the reader takes (all); default: "
-                           "ComBaud"))
-            ->type_name("N|all")
-            ->check(CLI::Validator(
-                [](std::string& text) -> std::string {
-                    if (text == "all" ||
-                        (!text.empty() && text.size() <= 9 &&
-                         text.find_first_not_of("0123456789") == std::string::npos &&
-                         std::stol(text) > 0)) {
-                        return {};
-                    }
-                    return tr("bad baud '{1}', expected a number or all", {text});
-                },
-                ""));
-    }
-    if (bits & kReplayOptions) {
-        command.add_option("trace", o.replayTrace, tr("the site's trace.log"))
-            ->type_name("TRACE")
-            ->required();
-        command
-            .add_option("--config", o.replayConfig,
-                        tr("the device's config.ini for the run (default: the site's)"))
-            ->type_name("FILE");
-        command
-            .add_option("--speed", o.replaySpeed,
-                        tr("pace of the recorded calls: 1 as recorded, 2 twice as fast, 0 no "
-                           "pauses (default: 1)"))
-            ->type_name("X")
-            ->check(speedValidator());
-        command
-            .add_option("command", o.replayCommand,
-                        tr("after --: the command to run and its words, e.g. read --type id"))
-            ->type_name("COMMAND")
-            ->required();
-    }
-    if (bits & kBeepArgument) {
-        command
-            .add_option("length", o.beepLength, tr("beep length in the host's units (e.g. 300)"))
-            ->type_name("LENGTH")
-            ->required()
-            ->check(range(0, INT_MAX));
-    }
 }
 
 struct CommandLine {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vorn_host/program/options.h"
+#include "tools/vorn_host/commands/options.h"
 
 namespace vorn_host {
 

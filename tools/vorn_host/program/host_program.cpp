@@ -7,12 +7,12 @@
 #include "platform/console.h"
 #include "platform/tooling.h"
 #include "tools/vorn_host/commands/command.h"
+#include "tools/vorn_host/commands/exit_codes.h"
 #include "tools/vorn_host/file_target/file_target.h"
 #include "tools/vorn_host/host/captures.h"
 #include "tools/vorn_host/host/plugin_module.h"
 #include "tools/vorn_host/output/labels.h"
 #include "tools/vorn_host/program/command_line.h"
-#include "tools/vorn_host/program/exit_codes.h"
 #include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_host {
@@ -75,11 +75,18 @@ ExitCode runOnReader(Session& session, const CommandEntry& command, IHardware& d
 int runCommand(const Options& options, const CommandEntry& command, const Streams& streams) {
     Observations observed;
     const auto output = makePrinter(options.json, streams.out, streams.err, observed);
-    MessageCapture messages(*output, observed);
+    MessageCapture messages([&output](const MessageSeen& seen) { output->message(seen); },
+                            observed);
     EventCapture events(observed);
-    Session session{
-        nullptr, options, *output, observed, streams.errIsTerminal, streams.serialPortListed,
-        &streams};
+    Session session{nullptr,
+                    options,
+                    *output,
+                    observed,
+                    streams.errIsTerminal,
+                    streams.serialPortListed,
+                    [&streams](const std::vector<std::string>& words) {
+                        return runHostProgram(words, streams);
+                    }};
     if (!command.needsReader) return toStatus(command.run(session));
     // Declared in this order so the plug-in is unloaded before the folder
     // changes back.
