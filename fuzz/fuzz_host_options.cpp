@@ -1,6 +1,7 @@
 // Any bytes as vorn-host's command line (words split at zero bytes):
 //  - a line that parses gives the same options again when they are written
-//    back as "--name=value" words, the command, its options and arguments;
+//    back as "--name=value" words, the command, its options and arguments
+//    (a replay's trace and command after "--");
 //  - a parsed write always gets one whole block of 16 bytes and a block
 //    number 0..255;
 //  - the hex data of write (vorn_host::parseBlockData) is accepted exactly
@@ -8,6 +9,7 @@
 //    digits) and is then the given bytes, then zeros.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@ constexpr int kLastBlock = 255;
 constexpr std::size_t kBlockBytes = 16;
 constexpr int kDefaultRepeat = 1;
 constexpr int kDefaultInterval = 1000;
+constexpr std::size_t kExactDecimalSize = 1200;
 
 std::vector<std::string> words(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> result(1);
@@ -38,10 +41,26 @@ std::vector<std::string> words(const std::uint8_t* data, std::size_t size) {
     return result;
 }
 
+// Every double has a finite decimal expansion of at most 1074 fractional
+// digits, so this text reads back as the same value.
+std::string exactDecimal(double value) {
+    std::vector<char> text(kExactDecimalSize);
+    std::snprintf(text.data(), text.size(), "%.1074f", value);
+    return text.data();
+}
+
 std::vector<std::string> writtenBack(const vorn_host::Options& o) {
     std::vector<std::string> line;
+    // "--name=" with nothing after it takes the next word as its value, so
+    // an empty value goes as a word of its own; "--name=value" keeps a value
+    // that starts with '-' from reading as an option.
     const auto value = [&line](const char* name, const std::string& v) {
-        line.push_back(std::string(name) + "=" + v);
+        if (v.empty()) {
+            line.emplace_back(name);
+            line.emplace_back();
+        } else {
+            line.push_back(std::string(name) + "=" + v);
+        }
     };
     const auto flag = [&line](const char* name, bool on) {
         if (on) line.emplace_back(name);
@@ -78,6 +97,15 @@ std::vector<std::string> writtenBack(const vorn_host::Options& o) {
         line.push_back(std::to_string(o.block));
         line.push_back(simulated::hexBytes(o.data.data(), o.data.size()));
     }
+    if ((bits & vorn_host::kBaudOption) != 0 && !o.baud.empty()) value("--baud", o.baud);
+    if ((bits & vorn_host::kReplayOptions) != 0) {
+        if (!o.replayConfig.empty()) value("--config", o.replayConfig);
+        value("--speed", exactDecimal(o.replaySpeed));
+        // After "--" every word is positional, even one that starts with '-'.
+        line.emplace_back("--");
+        line.push_back(o.replayTrace);
+        line.insert(line.end(), o.replayCommand.begin(), o.replayCommand.end());
+    }
     if ((bits & vorn_host::kBeepArgument) != 0) line.push_back(std::to_string(o.beepLength));
     return line;
 }
@@ -89,7 +117,9 @@ bool sameOptions(const vorn_host::Options& a, const vorn_host::Options& b) {
            a.repeat == b.repeat && a.intervalMs == b.intervalMs && a.quiet == b.quiet &&
            a.watch == b.watch && a.page == b.page && a.fix == b.fix && a.writeFix == b.writeFix &&
            a.output == b.output && a.block == b.block && a.data == b.data &&
-           a.beepLength == b.beepLength;
+           a.beepLength == b.beepLength && a.baud == b.baud && a.replayTrace == b.replayTrace &&
+           a.replayConfig == b.replayConfig && a.replaySpeed == b.replaySpeed &&
+           a.replayCommand == b.replayCommand;
 }
 
 int hexDigit(char c) {
