@@ -1,6 +1,7 @@
 // The commands of vorn-host: what a command is, and the one table of them
 // (table.cpp). Each command is one file of this folder with one run
-// function declared below; no command includes another's file.
+// function declared below (read and poll share the card_*.cpp files, which
+// card_read_parts.h joins); no command includes another's file.
 //
 // Adding a command:
 //  1. write commands/<name>.cpp with ExitCode run<Name>(Session&), declared
