@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "device_workspace.h"
 #include "host/hardware.h"
 #include "host/seams.h"
+#include "host/vorn_binding.h"
 #include "loaded_plugin.h"
 #include "platform/platform.h"
 #include "platform/tooling.h"
@@ -26,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kDeviceFolder = "VORN";
+constexpr int kReadEvent = 1002;
 
 struct CheckRun {
     int checks = 0;
@@ -50,6 +53,17 @@ void changeScenarioOnClaim(const std::string& site, const std::string& lines) {
         if (*done || !call.used) return;
         *done = true;
         std::ofstream(scenario, std::ios::binary | std::ios::app) << lines;
+    });
+}
+
+// Listens for the rest of the run (resetHost ends it).
+void raiseEachReadEventAgain() {
+    auto inside = std::make_shared<bool>(false);
+    vorn::binding::listenToEvents([inside](int event, const void* param, void* data) {
+        if (event != kReadEvent || *inside) return;
+        *inside = true;
+        vorn::binding::notifyEvent(event, param, data);
+        *inside = false;
     });
 }
 
@@ -136,6 +150,8 @@ const FailingCase kFailingCases[] = {
      {},
      "port = 1002\n",
      {"[FAILED] Initialising again succeeded"}},
+    // Another listener raises event 1002 again from inside the reader's.
+    {"EventRaisedTwice", {}, raiseEachReadEventAgain, "", {"[FAILED] After the identity read"}},
     // A claim given back by any device is counted, in either registry.
     {"UsbClaimGivenBack",
      {},
