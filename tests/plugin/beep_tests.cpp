@@ -34,6 +34,23 @@ TEST_F(BeepTest, NonPositiveLengthsSoundNothingButStillReadTheSwitch) {
               (std::vector<std::string>{"kelGetPrivateProfileInt(Config,beep-enabled,1)=1"}));
 }
 
+// The switch's file is the one the host names for the folder that the
+// device itself gives, asked of the device.
+TEST_F(BeepTest, SwitchIsReadFromTheFileOfTheDevicesOwnFolder) {
+    ASSERT_TRUE(initializeAndClear());
+    device().beep(100);
+    std::vector<std::string> asked;
+    for (const std::string& call : hostCalls()) {
+        if (call == "getDeviceDir" || call.rfind("getDevConfigFile(", 0) == 0 ||
+            call.rfind("kelGetPrivateProfileInt(", 0) == 0) {
+            asked.push_back(call);
+        }
+    }
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"getDeviceDir", "getDevConfigFile(VORN)",
+                                        "kelGetPrivateProfileInt(Config,beep-enabled,1)=1"}));
+}
+
 TEST_F(BeepTest, SwitchOffSilencesEveryLengthAndIsReadOncePerLoad) {
     workspace.writeConfig("[Config]\nbeep-enabled=0\n");
     ASSERT_TRUE(initializeAndClear());
