@@ -213,6 +213,7 @@ struct ScanCase {
     std::vector<fix::PortScan> scans;
     std::map<std::string, std::int32_t> meant;
     std::size_t changes;
+    const char* lastReason = "answered";  // a part of the last change's reason
 };
 
 TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
@@ -258,6 +259,20 @@ TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
          {{9600, {}}, {115200, {}}},
          {},
          0},
+        // The scan is held to the number the site meant, which the copy
+        // writes, not to the one the host reads today.
+        {"a baud with a comma that the reader answers at",
+         "[Config]\r\nComBaud=115,200\r\n",
+         {{115200, {1001}}},
+         {{"Config/ComBaud", 115200}},
+         1,
+         "the number meant is 115200"},
+        {"a COM port by its name, above the port that answered",
+         "[Config]\r\nComPort=COM5\r\n",
+         {{115200, {3}}},
+         {{"Config/ComPort", 3}},
+         2,
+         "starts at COM5 and the reader answered only below it, on port 3"},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,7 +287,7 @@ TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
                 << s.text;
         }
         if (!c.meant.empty()) {
-            EXPECT_NE(s.changes.back().reason.find("answered"), std::string::npos)
+            EXPECT_NE(s.changes.back().reason.find(c.lastReason), std::string::npos)
                 << s.changes.back().reason;
         }
         // The copy needs no fix of its own: nothing was left half-changed.
