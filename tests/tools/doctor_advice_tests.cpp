@@ -4,6 +4,8 @@
 #include <string>
 
 #include "host_program_fixture.h"
+#include "platform/platform.h"
+#include "platform/tooling.h"
 
 namespace vorn_test {
 namespace {
@@ -38,6 +40,24 @@ TEST_F(DoctorAdviceTest, OnlyAFolderNamedAsAPhotoInImgFails) {
         EXPECT_EQ(failed, c.named) << report["checks"].dump(1);
         std::filesystem::remove_all(folder);
     }
+}
+
+// vorn-host started in the package's tools folder, below a host folder
+// whose hardware\ holds other devices but not this one yet: the folder
+// above is still the host folder to name with --root.
+TEST_F(DoctorAdviceTest, FromToolsTheHostFolderAboveIsNamedEvenWithoutThisDevice) {
+    const std::string root = platform::systemToUtf8(platform::currentDirectory());
+    std::filesystem::rename(workspace.deviceDirectory(),
+                            workspace.deviceDirectory().parent_path() / "OTHER");
+    std::filesystem::create_directory(workspace.root() / "tools");
+    ASSERT_TRUE(platform::changeDirectory(systemPath(workspace.root() / "tools")));
+    const Json report = runJson({"doctor"}, kExitInitFailed);
+    bool named = false;
+    for (const Json& line : report["checks"]) {
+        named = named || (line["check"] == "device folder" &&
+                          contains(line["advice"], "run with --root " + root + " "));
+    }
+    EXPECT_TRUE(named) << report["checks"].dump(1);
 }
 
 }  // namespace
