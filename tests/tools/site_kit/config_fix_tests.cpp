@@ -196,6 +196,36 @@ TEST_F(ConfigFix, TheDiffShowsEachChangedLine) {
     EXPECT_EQ(s.changes[1].line, 5u);
 }
 
+// Each reason says what the host reads today and why, and ends with the
+// line written.
+TEST_F(ConfigFix, EachReasonSaysWhatTheHostReadsToday) {
+    struct Case {
+        std::string line;  // UTF-8, under [Config]
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ComPort＝３",
+         "ComPort＝３ has a full-width ＝ and full-width digits, so the host reads 1; written "
+         "ComPort=3"},
+        {"ComPort＝3", "ComPort＝3 has a full-width ＝, so the host reads 1; written ComPort=3"},
+        {"ComPort=３", "ComPort=３ has full-width digits, so the host reads 0; written ComPort=3"},
+        {"HaveEM=", "HaveEM= is empty, so the default 1 counts; written HaveEM=1"},
+        {"ComBaud=fast",
+         "ComBaud=fast holds no number and reads as 0; written ComBaud=115200, the default, as "
+         "doctor advises"},
+        {"ComBaud=115,200",
+         "ComBaud=115,200 reads as 115, but the number meant is 115200, as doctor advises; "
+         "written ComBaud=115200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const fix::Suggestion s =
+            fix::suggest(ansi("[Config]\r\n" + c.line + "\r\n"), {}, portName);
+        ASSERT_EQ(s.changes.size(), 1u);
+        EXPECT_EQ(s.changes[0].reason, c.reason);
+    }
+}
+
 // A site that reads Chinese gets the reasons in Chinese.
 TEST_F(ConfigFix, ReasonsSpeakTheSitesLanguage) {
     vorn_host::setLanguage(vorn_host::Language::Chinese);
