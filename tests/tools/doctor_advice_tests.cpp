@@ -60,5 +60,31 @@ TEST_F(DoctorAdviceTest, FromToolsTheHostFolderAboveIsNamedEvenWithoutThisDevice
     EXPECT_TRUE(named) << report["checks"].dump(1);
 }
 
+// The option to mend is the one that failed: a translation table that
+// cannot be opened names --translations, not the host folder.
+TEST_F(DoctorAdviceTest, AMissingTranslationTableNamesItsOption) {
+    const Json report = runJson({"--translations", "no-such-table.ini", "doctor"}, kExitInitFailed);
+    ASSERT_EQ(report["checks"].size(), 1u) << report.dump(1);
+    const std::string advice = report["checks"][0]["advice"];
+    EXPECT_TRUE(contains(advice, "--translations")) << advice;
+    EXPECT_FALSE(contains(advice, "--root")) << advice;
+}
+
+// The search is announced as the reader will make it: at ComBaud, and
+// from COM1 when ComPort lies outside the COM ports.
+TEST_F(DoctorAdviceTest, TheSearchIsAnnouncedAtComBaudFromItsOwnStart) {
+    workspace.writeScenario("port = 5\nbaud = 9600\n");
+    workspace.writeConfig("[Config]\nComBaud=9600\nComPort=17\n");
+    last = run({"doctor"});
+    EXPECT_EQ(last.status, kExitOk) << last.err;
+    EXPECT_TRUE(
+        contains(last.out,
+                 "      the reader searches up to 32 ports at 9600 baud, one after another\n"
+                 "      asking USB port 1 (1001)\n"))
+        << last.out;
+    EXPECT_TRUE(contains(last.out, "      asking COM5\nOK    initialisation: COM5 opened\n"))
+        << last.out;
+}
+
 }  // namespace
 }  // namespace vorn_test
