@@ -68,6 +68,13 @@ struct BrokenFile {
 TEST_F(ConfigFix, EachBrokenFileReadsBackAsMeant) {
     const std::vector<BrokenFile> files = {
         {"a clean file", "[Config]\r\nComBaud=9600\r\n", {}, {"ComBaud=9600"}, 0},
+        // Doctor passes a number that the host reads as written: the copy
+        // keeps it too.
+        {"a leading zero and a sign",
+         "[Config]\r\nComPort=03\r\nComBaud=+9600\r\n",
+         {},
+         {"ComPort=03", "ComBaud=+9600"},
+         0},
         {"LF line ends", "[Config]\nComBaud=9600\n", {}, {"ComBaud=9600"}, 1},
         {"UTF-8 with a mark, a Chinese comment",
          "\xEF\xBB\xBF; 读卡器\r\n[Config]\r\nComPort=3\r\n",
