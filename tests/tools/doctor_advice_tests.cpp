@@ -86,5 +86,23 @@ TEST_F(DoctorAdviceTest, TheSearchIsAnnouncedAtComBaudFromItsOwnStart) {
         << last.out;
 }
 
+// A root that is not there, or a start in a folder that is no host folder:
+// in Chinese too the advice names --root and the shortcut's start-in
+// folder by the name Windows shows (起始位置).
+TEST_F(DoctorAdviceTest, InChineseTheRootAdviceNamesTheStartInFolder) {
+    last = run({"--lang", "zh", "--root", "no-such-root", "doctor"});
+    EXPECT_EQ(last.status, kExitInitFailed) << last.err;
+    std::string said = last.out;
+    std::filesystem::create_directories(workspace.root() / "elsewhere" / "start");
+    ASSERT_TRUE(platform::changeDirectory(systemPath(workspace.root() / "elsewhere" / "start")));
+    last = run({"--lang", "zh", "doctor"});
+    EXPECT_EQ(last.status, kExitInitFailed) << last.err;
+    for (const std::string& out : {said, last.out}) {
+        EXPECT_TRUE(contains(out, "用 --root 指定宿主文件夹")) << out;
+        EXPECT_TRUE(contains(out, "快捷方式从它的“起始位置”启动")) << out;
+        EXPECT_FALSE(contains(out, "--translations")) << out;
+    }
+}
+
 }  // namespace
 }  // namespace vorn_test
