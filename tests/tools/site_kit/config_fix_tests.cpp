@@ -75,6 +75,13 @@ TEST_F(ConfigFix, EachBrokenFileReadsBackAsMeant) {
          {},
          {"ComPort=03", "ComBaud=+9600"},
          0},
+        // Past 32 bits the host's number wraps, and doctor warns: the copy
+        // writes what the host reads.
+        {"a number past 32 bits",
+         "[Config]\r\nRestTime=9999999999\r\n",
+         {},
+         {"RestTime=1410065407"},
+         1},
         {"LF line ends", "[Config]\nComBaud=9600\n", {}, {"ComBaud=9600"}, 1},
         {"UTF-8 with a mark, a Chinese comment",
          "\xEF\xBB\xBF; 读卡器\r\n[Config]\r\nComPort=3\r\n",
