@@ -266,12 +266,16 @@ struct BrokenEntry {
 TEST(Catalogue, TheCheckFindsEachFault) {
     const BrokenEntry broken[] = {
         {"a second word for host", {"the host reads it", "主机读取它"}},
+        {"a second word for host beside the term",
+         {"the host folder on this host", "此主机上的宿主文件夹"}},
         {"reads as in other words", {"{1} reads as {2}", "{1} 读作 {2}"}},
         {"a term left out", {"card reader", "读卡"}},
         {"no space before a Latin word", {"load the DLL", "加载DLL"}},
+        {"no space after a Latin word", {"the DLL is loaded", "DLL已加载"}},
         {"no space after a digit", {"{1} bytes", "{1}字节"}},
         {"two spaces", {"port {1}", "端口  {1}"}},
         {"a space before Chinese punctuation", {"port {1}: open", "端口 {1} ：已打开"}},
+        {"a space after Chinese punctuation", {"port {1}: open", "端口 {1}： 已打开"}},
         {"a fragment glued in", {"{1} is {2}, not a file", "{1} 是{2}，不是文件"}},
         {"a frame", {"{1} is {2}", "{1} 是 {2}"}},
     };

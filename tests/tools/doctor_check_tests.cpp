@@ -36,6 +36,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Config]\n=5\nComPort\n",
                   {{"line 2 '=5' is not key=value: ignored", ""},
                    {"line 3 'ComPort' is not key=value: ignored", ""}}},
+        // A mistyped key gets the reader's key nearest to it, as far as two
+        // steps (a letter missing here and two swapped), with its value
+        // trimmed as the host trims it.
+        LinesCase{"MistypedKeyTwoStepsAway",
+                  "[Config]\nCmBuad = 9600\n",
+                  {{"line 2 [Config] CmBuad is not a setting of this reader: not read",
+                    "the reader's key nearest to it is ComBaud: write the line as ComBaud=9600"}}},
+        // RestTimeOK less two letters, one doubled: three steps.
+        LinesCase{"MistypedKeyThreeStepsAway",
+                  "[Config]\nRstTimOKK=100\n",
+                  {{"line 2 [Config] RstTimOKK is not a setting of this reader: not read", ""}}},
+        // Two steps are half of a four-letter key: HaveEM or a guess.
+        LinesCase{"KeyTooShortForItsSteps",
+                  "[Config]\nHave=1\n",
+                  {{"line 2 [Config] Have is not a setting of this reader: not read", ""}}},
         LinesCase{"SettingOfAnotherSection",
                   "[port]\nComPort=3\n",
                   {{"line 2 [port] ComPort is not a setting of this reader: not read", ""}}},

@@ -1,10 +1,14 @@
 // A FIFO, a link to a regular file and a link to nothing, made as any user
 // (root too) can. No device node: a refusal that failed would replace it.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 
 #include "file_target_cases.h"
+#include "platform/site_files.h"
+#include "tools/vorn_host/file_target/file_target.h"
+#include "tools/vorn_host/translations/translation.h"
 
 namespace vorn_test {
 
@@ -44,6 +48,16 @@ std::vector<TargetCase> platformTargetCases() {
         {"a link to nothing", "dangling.html", linkTo("nowhere.html"), isLink, "is a link",
          "是一个链接"},
     };
+}
+
+// A device node is only asked what it is, never written: /dev/null, which
+// every system has, and a root run would replace were it taken for a file.
+TEST(FileTargetKind, ADeviceIsRefusedAsADevice) {
+    vorn_host::setLanguage(vorn_host::Language::English);
+    EXPECT_EQ(platform::targetAt("/dev/null"), platform::Target::Device);
+    EXPECT_EQ(vorn_host::refusalToReplace("/dev/null"),
+              "/dev/null is a device: writing there would replace it. Name a regular file or a "
+              "new one.");
 }
 
 }  // namespace vorn_test

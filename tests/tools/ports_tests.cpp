@@ -1,11 +1,15 @@
 // vorn-host ports end to end: the ports asked in the reader's order, at
 // which bauds, and each line shown as it is known.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "host/hardware.h"
 #include "host/seams.h"
@@ -101,6 +105,33 @@ TEST_F(HostProgramTest, PortsAsksAtTheBaudGivenOrAtEveryBaudAndSaysWhichAnswered
         EXPECT_EQ(run({"ports", "--baud", bad}).status, kExitUsage) << bad;
     }
     EXPECT_EQ(run({"info", "--baud", "9600"}).status, kExitUsage);
+}
+
+// Interrupted, the scan says nothing of the baud: the ports it never asked
+// may hold the reader. The interrupt comes from another thread once the
+// reader has been asked on a few ports, each call staying long in it.
+TEST_F(HostProgramTest, AnInterruptedPortScanSuggestsNoOtherBaud) {
+    constexpr std::size_t kPortsBeforeTheInterrupt = 3;
+    workspace.writeScenario("port = 0\ncall_ms = 20\n");
+    const auto asked = [this] {
+        std::size_t calls = 0;
+        for (const std::string& line : workspace.trace()) calls += line.rfind("VRN_Init(", 0) == 0;
+        return calls;
+    };
+    std::atomic<bool> done{false};
+    std::thread interrupter([&] {
+        while (!done && asked() < kPortsBeforeTheInterrupt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!done) std::raise(SIGINT);
+    });
+    last = run({"ports"});
+    done = true;
+    interrupter.join();
+    EXPECT_EQ(last.status, kExitInterrupted) << last.out << last.err;
+    EXPECT_TRUE(contains(last.out, "ports answered, interrupted\n")) << last.out;
+    EXPECT_FALSE(contains(last.out, "--baud all")) << last.out;
+    EXPECT_FALSE(contains(last.out, "->")) << last.out;
 }
 
 TEST_F(HostProgramTest, PortsWithoutAnAnswerOrWithoutALibraryEndsWithStatus2) {

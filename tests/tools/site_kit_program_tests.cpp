@@ -218,6 +218,18 @@ TEST_F(ConfigFixTest, WithNoReaderAnsweringItGoesByThePortScan) {
     }
 }
 
+// The scan asks first at the baud the site meant, which the copy writes:
+// with a real reader each baud that finds nothing costs every port's
+// timeout.
+TEST_F(ConfigFixTest, TheScanAsksFirstAtTheBaudTheSiteMeant) {
+    workspace.writeScenario("port = 1001\nbaud = 115200\n");
+    workspace.writeConfig("[Config]\nComBaud=115,200\n");
+    const Json report = runJson({"doctor", "--fix"}, kExitInitFailed);
+    EXPECT_EQ(report["fix"]["scan"], "115200 baud: answered on USB port 1 (1001)")
+        << report["fix"].dump(1);
+    EXPECT_EQ(suggested("Config", "ComBaud", 0), 115200);
+}
+
 // An interrupt while the ports are scanned at the first baud: the scan
 // stops there, and the fix names that baud alone, not the bauds it never
 // tried. The interrupt comes from another thread once the scan's first

@@ -68,6 +68,20 @@ struct BrokenFile {
 TEST_F(ConfigFix, EachBrokenFileReadsBackAsMeant) {
     const std::vector<BrokenFile> files = {
         {"a clean file", "[Config]\r\nComBaud=9600\r\n", {}, {"ComBaud=9600"}, 0},
+        // Doctor passes a number that the host reads as written: the copy
+        // keeps it too.
+        {"a leading zero and a sign",
+         "[Config]\r\nComPort=03\r\nComBaud=+9600\r\n",
+         {},
+         {"ComPort=03", "ComBaud=+9600"},
+         0},
+        // Past 32 bits the host's number wraps, and doctor warns: the copy
+        // writes what the host reads.
+        {"a number past 32 bits",
+         "[Config]\r\nRestTime=9999999999\r\n",
+         {},
+         {"RestTime=1410065407"},
+         1},
         {"LF line ends", "[Config]\nComBaud=9600\n", {}, {"ComBaud=9600"}, 1},
         {"UTF-8 with a mark, a Chinese comment",
          "\xEF\xBB\xBF; 读卡器\r\n[Config]\r\nComPort=3\r\n",
@@ -146,7 +160,7 @@ TEST_F(ConfigFix, EachBrokenFileReadsBackAsMeant) {
         {"a comment right after the digits",
          "[Config]\r\nComPort=3;USB first\r\nComBaud=9600#fast\r\n",
          {},
-         {";USB first", "ComPort=3", "#fast", "ComBaud=9600"},
+         {";USB first\r\nComPort=3", "#fast\r\nComBaud=9600"},
          4},
         {"an empty value", "[Config]\r\nHaveEM=\r\n", {}, {"HaveEM=1"}, 1},
         {"a word for a number", "[Config]\r\nHaveEM=yes\r\n", {}, {"HaveEM=0"}, 1},
@@ -196,6 +210,38 @@ TEST_F(ConfigFix, TheDiffShowsEachChangedLine) {
     EXPECT_EQ(s.changes[1].line, 5u);
 }
 
+// Each reason says what the host reads today and why, and ends with the
+// line written.
+TEST_F(ConfigFix, EachReasonSaysWhatTheHostReadsToday) {
+    struct Case {
+        std::string line;  // UTF-8, under [Config]
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"ComPort＝３",
+         "ComPort＝３ has a full-width ＝ and full-width digits, so the host reads 1; written "
+         "ComPort=3"},
+        {"ComPort＝3", "ComPort＝3 has a full-width ＝, so the host reads 1; written ComPort=3"},
+        {"ComPort=３", "ComPort=３ has full-width digits, so the host reads 0; written ComPort=3"},
+        {"HaveEM=", "HaveEM= is empty, so the default 1 counts; written HaveEM=1"},
+        {"ComBaud=9600\r\nComBaud=115200",
+         "ComBaud=115200: ComBaud is given before, on line 2, and only that one counts; removed"},
+        {"ComBaud=fast",
+         "ComBaud=fast holds no number and reads as 0; written ComBaud=115200, the default, as "
+         "doctor advises"},
+        {"ComBaud=115,200",
+         "ComBaud=115,200 reads as 115, but the number meant is 115200, as doctor advises; "
+         "written ComBaud=115200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const fix::Suggestion s =
+            fix::suggest(ansi("[Config]\r\n" + c.line + "\r\n"), {}, portName);
+        ASSERT_EQ(s.changes.size(), 1u);
+        EXPECT_EQ(s.changes[0].reason, c.reason);
+    }
+}
+
 // A site that reads Chinese gets the reasons in Chinese.
 TEST_F(ConfigFix, ReasonsSpeakTheSitesLanguage) {
     vorn_host::setLanguage(vorn_host::Language::Chinese);
@@ -213,6 +259,7 @@ struct ScanCase {
     std::vector<fix::PortScan> scans;
     std::map<std::string, std::int32_t> meant;
     std::size_t changes;
+    const char* lastReason = "answered";  // a part of the last change's reason
 };
 
 TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
@@ -246,18 +293,45 @@ TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
          "[port]\r\nfix=-1\r\n",
          {{115200, {}}, {19200, {1001}}},
          {{"Config/ComBaud", 19200}},
-         1},
+         1,
+         "on port 1001; added ComBaud=19200 under [Config]"},
         {"a reader the settings already reach",
          "[Config]\r\nComPort=1\r\n",
          {{115200, {1002, 3}}},
          {},
          0},
         {"a fixed port that answers", "[port]\r\nfix=7\r\n", {{115200, {1001, 7}}}, {}, 0},
+        // With [port] fix, ComPort is tried first.
+        {"a fixed port beside the ComPort that answers",
+         "[Config]\r\nComPort=3\r\n[port]\r\nfix=1005\r\n",
+         {{115200, {3}}},
+         {},
+         0},
+        // fix=1000 tries no port, not even ComPort.
+        {"fix=1000 where the reader answers on ComPort",
+         "[Config]\r\nComPort=1\r\n[port]\r\nfix=1000\r\n",
+         {{115200, {1}}},
+         {{"port/fix", 1}},
+         1},
         {"no port answering at all",
          "[Config]\r\nComBaud=9600\r\n",
          {{9600, {}}, {115200, {}}},
          {},
          0},
+        // The scan is held to the number the site meant, which the copy
+        // writes, not to the one the host reads today.
+        {"a baud with a comma that the reader answers at",
+         "[Config]\r\nComBaud=115,200\r\n",
+         {{115200, {1001}}},
+         {{"Config/ComBaud", 115200}},
+         1,
+         "the number meant is 115200"},
+        {"a COM port by its name, above the port that answered",
+         "[Config]\r\nComPort=COM5\r\n",
+         {{115200, {3}}},
+         {{"Config/ComPort", 3}},
+         2,
+         "starts at COM5 and the reader answered only below it, on port 3"},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,7 +346,7 @@ TEST_F(ConfigFix, APortScanSetsThePortAndBaudThatAnswered) {
                 << s.text;
         }
         if (!c.meant.empty()) {
-            EXPECT_NE(s.changes.back().reason.find("answered"), std::string::npos)
+            EXPECT_NE(s.changes.back().reason.find(c.lastReason), std::string::npos)
                 << s.changes.back().reason;
         }
         // The copy needs no fix of its own: nothing was left half-changed.

@@ -219,7 +219,7 @@ void Fixer::setting(std::size_t number, const vorn::Setting& s, const std::strin
     const std::string canonical = std::to_string(meant);
     const std::size_t digitsEnd = value.find_first_not_of("+-0123456789");
     const std::size_t comment = value.find_first_of(";#");
-    if (!mended.equals && !mended.digits && value == canonical) {
+    if (!mended.equals && !mended.digits && readsAsWritten(value, read)) {
         given_.push_back({&s, number, out.size(), read});
         out.push_back(in_[number - 1]);
         return;

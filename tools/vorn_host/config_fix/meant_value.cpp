@@ -19,6 +19,7 @@ constexpr unsigned char kCloseBracket = 0xBF;
 
 constexpr std::size_t kLongestNumber = 10;  // digits of a 32-bit value
 constexpr const char* kComPrefix = "COM";
+constexpr const char* kBlanks = " \t\r\n\v\f";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -69,7 +70,7 @@ std::string asciiForFullWidth(const std::string& text, std::vector<std::string>*
 }
 
 std::optional<std::int32_t> meantValue(vorn::SettingId id, const std::string& text) {
-    const std::string ascii = host_ini::trim(asciiForFullWidth(text, nullptr), " \t\r\n\v\f");
+    const std::string ascii = host_ini::trim(asciiForFullWidth(text, nullptr), kBlanks);
     std::string number = ascii.substr(0, ascii.find_first_of(";#"));
     number.erase(
         std::remove_if(number.begin(), number.end(),
@@ -85,6 +86,11 @@ std::optional<std::int32_t> meantValue(vorn::SettingId id, const std::string& te
     const vorn::SettingRule* rule = vorn::settingRule(id);
     if (rule != nullptr && rule->unreadAdvice != nullptr) return std::nullopt;
     return vorn::kSettings[id].defaultValue;
+}
+
+bool readsAsWritten(const std::string& text, std::int32_t value) {
+    const std::string number = host_ini::trim(text, kBlanks);
+    return isPlainNumber(number) && std::stoll(number) == value;
 }
 
 }  // namespace vorn_host::config_fix

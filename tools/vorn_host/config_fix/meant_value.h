@@ -26,4 +26,9 @@ std::string asciiForFullWidth(const std::string& text, std::vector<std::string>*
 // names no number (a card switch given "yes").
 std::optional<std::int32_t> meantValue(vorn::SettingId id, const std::string& text);
 
+// Whether a setting's text is a plain decimal number, signed or with
+// leading zeros, that the host reads as value: doctor passes it, and the
+// copy keeps it as written.
+bool readsAsWritten(const std::string& text, std::int32_t value);
+
 }  // namespace vorn_host::config_fix

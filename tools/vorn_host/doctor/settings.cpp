@@ -21,17 +21,6 @@ namespace {
 
 constexpr const char* kDefaultSource = "default";
 
-// The text is a plain decimal number that the reader takes as itself.
-bool readsAsWritten(const std::string& text, std::int32_t value) {
-    std::string digits = trimmed(text);
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.erase(0, 1);
-    if (digits.empty() || digits.size() > 10 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return false;
-    }
-    return std::stoll(trimmed(text)) == value;
-}
-
 // The full-width forms of the text, "３ ＝"; empty when it has none.
 std::string fullWidthIn(const std::string& written) {
     std::vector<std::string> forms;
@@ -65,7 +54,7 @@ void checkSetting(DoctorContext& c, vorn::SettingId id) {
                                  {std::to_string(value), configFileName()});
     const std::string written = std::string(setting.key) + "=" + seen.text;
     const vorn::SettingRule* rule = vorn::settingRule(id);
-    if (fromFile && !readsAsWritten(*text, value)) {
+    if (fromFile && !config_fix::readsAsWritten(*text, value)) {
         // The rules' texts are marked in their own file and translated here.
         // The number doctor --fix writes, from the same rule.
         const std::optional<std::int32_t> meant = config_fix::meantValue(id, *text);
