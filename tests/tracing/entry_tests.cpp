@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "readers/trace_line/trace_record.h"
 #include "tracing_fixture.h"
 #include "vendor/id_card_record.h"
 
@@ -108,6 +109,28 @@ TEST_F(EntryTest, BuffersReachTheRealEntry) {
     const char* number =
         reinterpret_cast<const char*>(block.data()) + vendor::id_field::kIdNumber.offset;
     EXPECT_STREQ(number, kIdentityNumber);
+}
+
+// Null buffers are recorded as null, with no photo after the read, and the
+// trace still reads whole.
+TEST_F(EntryTest, NullBuffersAreRecordedAndTheTraceStillReads) {
+    installRealReader(kMakerFolderReal, "em_card = 7\n");
+    writeSettings(kMakerFolderSetting);
+    DirectLoad tracing(tracingLibrary());
+    ASSERT_EQ(tracing.entry<VRN_Init_t>("VRN_Init")(1001, 115200), 1);
+    tracing.entry<VRN_LookupCard_t>("VRN_LookupCard")(2, nullptr, nullptr);
+    tracing.entry<VRN_ReadMefire_t>("VRN_ReadMefire")(255, nullptr);
+
+    const simulated::ParsedTrace parsed =
+        simulated::parseTrace(vorn_test::readFile(workspace.deviceDirectory() / "trace.log"));
+    ASSERT_FALSE(parsed.damage) << parsed.damage->line << ": " << parsed.damage->problem;
+    ASSERT_EQ(parsed.calls.size(), 3u);
+    ASSERT_TRUE(parsed.calls[1].lookup.has_value());
+    EXPECT_TRUE(parsed.calls[1].lookup->empty());
+    ASSERT_TRUE(parsed.calls[2].block.has_value());
+    EXPECT_TRUE(parsed.calls[2].block->empty());
+    EXPECT_TRUE(parsed.calls[2].photoRecorded);
+    EXPECT_FALSE(parsed.calls[2].photoSize);
 }
 
 TEST_F(EntryTest, WithoutTheRealLibraryEveryEntryFails) {
