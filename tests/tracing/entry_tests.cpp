@@ -3,6 +3,7 @@
 // traces it; without a real library each returns its failure value.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "readers/trace_line/trace_record.h"
@@ -131,6 +132,34 @@ TEST_F(EntryTest, NullBuffersAreRecordedAndTheTraceStillReads) {
     EXPECT_TRUE(parsed.calls[2].block->empty());
     EXPECT_TRUE(parsed.calls[2].photoRecorded);
     EXPECT_FALSE(parsed.calls[2].photoSize);
+}
+
+// Each call's time is counted from the first call of the load to the
+// call's start, and its duration from its start to its end: neither runs
+// past the moment the test sees the last call return.
+TEST_F(EntryTest, EachCallIsTimedFromItsStart) {
+    constexpr long long kCallMs = 100;
+    installRealReader(kMakerFolderReal, "call_ms = " + std::to_string(kCallMs) + "\n");
+    writeSettings(kMakerFolderSetting);
+    DirectLoad tracing(tracingLibrary());
+    const auto halt = tracing.entry<VRN_GT_Halt_t>("VRN_GT_Halt");
+    const auto before = std::chrono::steady_clock::now();
+    halt();
+    halt();
+    const long long elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - before)
+                                  .count();
+
+    const simulated::ParsedTrace parsed =
+        simulated::parseTrace(vorn_test::readFile(workspace.deviceDirectory() / "trace.log"));
+    ASSERT_FALSE(parsed.damage) << parsed.damage->line << ": " << parsed.damage->problem;
+    ASSERT_EQ(parsed.calls.size(), 2u);
+    for (const simulated::RecordedCall& call : parsed.calls) {
+        ASSERT_TRUE(call.atMs && call.tookMs) << call.line;
+        EXPECT_GE(*call.tookMs, kCallMs) << call.line;
+        EXPECT_LE(*call.atMs + *call.tookMs, elapsed) << call.line;
+    }
+    EXPECT_GE(*parsed.calls[1].atMs, *parsed.calls[0].atMs + *parsed.calls[0].tookMs);
 }
 
 TEST_F(EntryTest, WithoutTheRealLibraryEveryEntryFails) {
