@@ -315,6 +315,29 @@ INSTANTIATE_TEST_SUITE_P(
                           "OtherLanguage", {"--language", "1033"}, "No card read here"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ReplayProgramTest, ConfigThatCannotBeReadIsRefused) {
+    const std::string trace = record({"beep", "300"});
+    const RunResult desk =
+        replay(trace, {"beep", "300"}, {"--config", systemPath(workspace.root() / "absent.ini")});
+    EXPECT_EQ(desk.status, kExitInitFailed);
+    EXPECT_TRUE(contains(desk.err, "cannot read")) << desk.err;
+    EXPECT_TRUE(contains(desk.err, "absent.ini")) << desk.err;
+}
+
+// The replayed command's own status is in the replay's JSON.
+TEST_F(ReplayProgramTest, JsonCarriesTheReplayedCommandsStatus) {
+    writeFile(workspace.deviceDirectory() / "maker" / "scenario.txt", "");
+    const std::string trace = record({"read", "--type", "em"});
+    ASSERT_EQ(site.status, kExitNoCard) << site.out << site.err;
+    const std::vector<Json> lines =
+        runJsonLines({"--root", systemPath(workspace.root()), "replay", trace, "--speed", "0", "--",
+                      "read", "--type", "em"},
+                     kExitNoCard);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["status"], kExitNoCard);
+    EXPECT_EQ(lines.back()["ok"], true);
+}
+
 TEST_F(ReplayProgramTest, CommandAfterTheDashesIsRequired) {
     const RunResult desk =
         run({"--root", systemPath(workspace.root()), "replay", "trace.log", "--speed", "0"});

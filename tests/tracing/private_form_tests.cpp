@@ -137,6 +137,15 @@ TEST(PlaceholderTest, SmallCheckCharacterStaysSmall) {
     EXPECT_GT(letters, 0);
 }
 
+// The blanks a reader pads the field with stay around the placeholder.
+TEST(PlaceholderTest, BlanksAroundTheNumberStay) {
+    Placeholders placeholders(4);
+    const std::string made = placeholders.identityNumber(" 11010519491231002X  ");
+    ASSERT_EQ(made.size(), 21u);
+    EXPECT_EQ(made.substr(0, 1) + made.substr(19), "   ");
+    EXPECT_TRUE(tracing::isValidIdentityNumber(made.substr(1, 18))) << made;
+}
+
 TEST(PlaceholderTest, TheSampleNumberPassesTheChecksThePlaceholdersKeep) {
     EXPECT_TRUE(tracing::isValidIdentityNumber(vorn_test::kIdentityNumber));
     EXPECT_FALSE(tracing::isValidIdentityNumber("110105194912310021"));  // wrong check

@@ -129,6 +129,8 @@ TEST(SiteParts, TraceGoesInItsPrivateFormOnly) {
     EXPECT_EQ(part->bytes->size(), trace.size());
     EXPECT_NE(part->bytes->find("  block c4b3c4b300"), std::string::npos);
     EXPECT_NE(part->bytes->find("VRN_ReadMefire(255) = 1\n  time 5 400\n"), std::string::npos);
+    // Its link opens as text.
+    EXPECT_EQ(part->mediaType, "text/plain");
     std::filesystem::remove_all(root);
 }
 
