@@ -45,6 +45,12 @@ class ReplayProgramTest : public HostProgramTest {
         return systemPath(kept);
     }
 
+    // The text of the trace that the command leaves at the site.
+    std::string recordText(const std::vector<std::string>& command) {
+        record(command);
+        return readFile(workspace.root() / "site-trace.log");
+    }
+
     RunResult replay(const std::string& trace, const std::vector<std::string>& command,
                      const std::vector<std::string>& more = {}) {
         std::vector<std::string> args = {
@@ -193,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The trace's text cut before its last call, or with one more call after
 // it, kept beside the host folder.
-std::string editedTrace(const fs::path& root, const std::string& trace, bool cutLastCall) {
-    std::string text = readFile(trace);
+std::string editedTrace(const fs::path& root, std::string text, bool cutLastCall) {
     if (cutLastCall) {
         text.erase(text.rfind("\nVRN_") + 1);
     } else {
@@ -206,7 +211,7 @@ std::string editedTrace(const fs::path& root, const std::string& trace, bool cut
 }
 
 TEST_F(ReplayProgramTest, TraceThatEndsEarlyNamesTheCallPastItsEnd) {
-    const std::string trace = editedTrace(workspace.root(), record({"beep", "300"}), true);
+    const std::string trace = editedTrace(workspace.root(), recordText({"beep", "300"}), true);
     const RunResult desk = replay(trace, {"beep", "300"});
     EXPECT_EQ(desk.status, kExitDiverged);
     EXPECT_TRUE(
@@ -226,7 +231,7 @@ TEST_F(ReplayProgramTest, TraceThatEndsEarlyNamesTheCallPastItsEnd) {
 }
 
 TEST_F(ReplayProgramTest, TraceThatGoesOnNamesTheCallThePluginDidNotMake) {
-    const std::string trace = editedTrace(workspace.root(), record({"beep", "300"}), false);
+    const std::string trace = editedTrace(workspace.root(), recordText({"beep", "300"}), false);
     const RunResult desk = replay(trace, {"beep", "300"});
     EXPECT_EQ(desk.status, kExitDiverged);
     EXPECT_TRUE(contains(desk.out,
@@ -262,12 +267,12 @@ TEST_F(ReplayProgramTest, InterruptedCommandIsAnInterruptedReplay) {
 // The recorded durations are waited at the speed given: a quarter of the
 // speed takes four times as long.
 TEST_F(ReplayProgramTest, SpeedReachesTheReplayingReader) {
-    std::string text = readFile(record({"beep", "300"}));
-    const std::string beep = "VRN_Beep2(3) = 1\n  time ";
-    const std::size_t at = text.find(beep);
+    std::string text = recordText({"beep", "300"});
+    const std::string time = "  time ";
+    const std::size_t at = text.find(time, text.find("VRN_Beep2(3) = 1"));
     ASSERT_NE(at, std::string::npos) << text;
-    const std::size_t took = text.find(' ', at + beep.size()) + 1;
-    text.replace(took, text.find('\n', took) - took, "100");
+    const std::size_t took = text.find(' ', at + time.size()) + 1;
+    text.replace(took, text.find_first_of("\r\n", took) - took, "100");
     const fs::path edited = workspace.root() / "slow-trace.log";
     writeFile(edited, text);
     const auto start = std::chrono::steady_clock::now();
