@@ -69,6 +69,39 @@ TEST_F(ReplayTest, AnswersEachCallWithTheRecordedResultAndBuffers) {
                                         "VRN_ReadMefire(255) = 3", "VRN_Close(1001) = 1"}));
 }
 
+// Every entry answers as recorded, where the reader by itself would answer
+// otherwise on its open port.
+TEST_F(ReplayTest, EveryEntryAnswersTheRecordedResult) {
+    replayFrom(
+        "VRN_Init(1001,9600) = 1\n"
+        "VRN_Led(200) = 0\n"
+        "VRN_LoadKey(0,250) = 0\n"
+        "VRN_Authenticate(1,3) = 0\n"
+        "VRN_WriteMefire(-5,00112233445566778899aabbccddeeff) = 0\n"
+        "VRN_Beep2(255) = 0\n"
+        "VRN_GT_Halt() = 0\n"
+        "VRN_GT_Reset() = 0\n"
+        "VRN_ReadMefire(7) = 5\n"
+        "VRN_Close(1001) = 0\n");
+    std::uint8_t key[6] = {};
+    std::uint8_t data[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                             0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+    std::vector<std::uint8_t> buffer(vendor::kIdentityBufferSize);
+    EXPECT_EQ(vrn().init(1001, 9600), 1);
+    EXPECT_EQ(vrn().led(200), 0);
+    EXPECT_EQ(vrn().loadKey(0, 250, key), 0);
+    EXPECT_EQ(vrn().authenticate(1, 3), 0);
+    EXPECT_EQ(vrn().writeMefire(-5, data), 0);
+    EXPECT_EQ(vrn().beep2(255), 0);
+    EXPECT_EQ(vrn().halt(), 0);
+    EXPECT_EQ(vrn().reset(), 0);
+    EXPECT_EQ(vrn().readMefire(7, buffer.data()), 5);
+    EXPECT_EQ(vrn().close(1001), 0);
+    for (const std::string& line : device.trace()) {
+        EXPECT_NE(line[0], simulated::kNoteMark) << line;
+    }
+}
+
 TEST_F(ReplayTest, PlaceIsKeptAcrossLoadsOfTheLibrary) {
     replayFrom(recordedSession());
     EXPECT_EQ(vrn().init(1001, 9600), 1);

@@ -126,6 +126,8 @@ TEST_F(ReplayProgramTest, JsonEndsWithTheReplaysObject) {
     EXPECT_EQ(replay["command"], "replay");
     EXPECT_EQ(replay["ok"], true);
     EXPECT_EQ(replay["replayed"], "poll");
+    const std::string traceName = replay.value("trace", "");
+    EXPECT_NE(traceName.find("site-trace.log"), std::string::npos) << traceName;
     EXPECT_EQ(replay["calls"], replay["recorded_calls"]);
     EXPECT_TRUE(replay["divergence"].is_null());
     EXPECT_EQ(replay["status"], kExitOk);

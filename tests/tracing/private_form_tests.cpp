@@ -146,6 +146,12 @@ TEST(PlaceholderTest, BlanksAroundTheNumberStay) {
     EXPECT_TRUE(tracing::isValidIdentityNumber(made.substr(1, 18))) << made;
 }
 
+// Each load draws its own placeholders: two traces of one card differ.
+TEST(PlaceholderTest, EachLoadDrawsItsOwn) {
+    const std::string digits = "1234567890123456";
+    EXPECT_NE(Placeholders::fresh().text(digits), Placeholders::fresh().text(digits));
+}
+
 TEST(PlaceholderTest, TheSampleNumberPassesTheChecksThePlaceholdersKeep) {
     EXPECT_TRUE(tracing::isValidIdentityNumber(vorn_test::kIdentityNumber));
     EXPECT_FALSE(tracing::isValidIdentityNumber("110105194912310021"));  // wrong check
