@@ -484,6 +484,7 @@ TEST_F(LogTest, AFullFileThatCannotBeKeptStartsAgainEmptyAndSaysSo) {
     const std::vector<LogLine> lines = logLines(logFile());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].kind, "log-emptied");
+    EXPECT_EQ(lines[0].pairs, " reason=\"cannot keep\"");
     EXPECT_EQ(lines[1].kind, "log-started");
 }
 
@@ -525,6 +526,7 @@ TEST_F(LogTest, AFullFileThatCannotBeRenamedIsCopiedAsideInPlaceOfTheOlderPrevio
     std::vector<std::string> kinds;
     for (const LogLine& line : logLines(logFile())) kinds.push_back(line.kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{"log-copied-aside", "log-started", "log-stopped"}));
+    EXPECT_EQ(logLines(logFile()).front().pairs, " reason=\"cannot rename\"");
     EXPECT_LE(fs::file_size(logFile()) + fs::file_size(previousFile()), 2 * vorn::log::kFileCap);
 }
 

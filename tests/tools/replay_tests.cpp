@@ -345,6 +345,17 @@ TEST_F(ReplayProgramTest, JsonCarriesTheReplayedCommandsStatus) {
     EXPECT_EQ(lines.back()["ok"], true);
 }
 
+// The host folder's device folder of another name: the replay lays out and
+// runs that one.
+TEST_F(ReplayProgramTest, OtherDeviceFolderIsTheReplayedOne) {
+    const std::string trace = record({"beep", "300"});
+    const RunResult desk =
+        run({"--root", systemPath(workspace.root()), "--folder", "OTHER", "--lang", "en", "replay",
+             trace, "--speed", "0", "--", "beep", "300"});
+    EXPECT_EQ(desk.status, kExitOk) << desk.out << desk.err;
+    EXPECT_TRUE(contains(desk.out, " calls, same path")) << desk.out;
+}
+
 TEST_F(ReplayProgramTest, CommandAfterTheDashesIsRequired) {
     const RunResult desk =
         run({"--root", systemPath(workspace.root()), "replay", "trace.log", "--speed", "0"});
