@@ -205,7 +205,8 @@ TEST(PlaceholderTest, PhotoPathIsHiddenToo) {
 }
 
 // A whole trace: only its buffer lines change; a buffer line that cannot be
-// read is left out, and every other byte stays, line ends included.
+// read is left out, and every other byte stays, line ends and null buffers
+// included.
 TEST(PrivateTraceTest, HidesTheBuffersAndKeepsEveryOtherLineAsItIs) {
     const std::string personal = "4c69205769";  // "Li Wi": no whole buffer
     const std::string lookup = "a512345678a5a5a5a5a5a5a5a5a5a5a5";
@@ -217,6 +218,9 @@ TEST(PrivateTraceTest, HidesTheBuffersAndKeepsEveryOtherLineAsItIs) {
         "  lookup " +
         lookup +
         "\r\n"
+        "VRN_LookupCard(1) = 0\n"
+        "  time 4 0\n"
+        "  lookup null\n"
         "VRN_ReadMefire(255) = 1\n"
         "  time 5 1\n"
         "  block " +
