@@ -113,9 +113,9 @@ constexpr std::size_t kNewPhotoSize = 64 * 1024;
 constexpr std::size_t kFillChunk = 4 * 1024;
 // The vendor file's permission bits: none that a new file gets by default
 // on POSIX.
-constexpr fs::perms kPhotoPermissions = fs::perms::owner_read | fs::perms::owner_write |
-                                        fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read;
+constexpr fs::perms kPhotoPermissions =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_read |
+    fs::perms::group_write | fs::perms::group_exec | fs::perms::others_read;
 
 // A folder on a small file system of its own (tests/host/CMakeLists.txt
 // mounts one for these cases when the suite runs as root and leaves the

@@ -446,6 +446,31 @@ TEST_F(LogTest, LinesGoOnWholeInTheNewFileWhenTheCapIsReachedMidway) {
     EXPECT_LE(previous.size(), vorn::log::kFileCap);
 }
 
+// The cap is the largest size the file may have: a line that fills it to
+// the cap exactly still goes into it.
+TEST_F(LogTest, ALineThatFillsTheFileToTheCapExactlyStaysInIt) {
+    workspace.writeConfig(logConfig(1));
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+    // The first line of a start, which the next start writes as long again.
+    const std::vector<std::string> lines = rawLogLines(logFile());
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(parseLogLine(lines[0]).value_or(LogLine{}).kind, "log-started");
+    const std::size_t started = lines[0].size() + 1;  // with its "\n"
+    const std::string earlier = std::string(vorn::log::kFileCap - started - 2, 'x') + "\r\n";
+    writeFile(logFile(), earlier);
+
+    ASSERT_TRUE(device().initialize());
+    device().terminate();
+    // The stop's line no longer fits: the full file is the previous one.
+    const std::string previous = readFile(previousFile());
+    EXPECT_EQ(previous.size(), vorn::log::kFileCap);
+    ASSERT_EQ(previous.rfind(earlier, 0), 0u);
+    const std::string last = previous.substr(earlier.size());
+    EXPECT_EQ(parseLogLine(last.substr(0, last.size() - 1)).value_or(LogLine{}).kind, "log-started")
+        << last;
+}
+
 TEST_F(LogTest, AFullFileThatCannotBeKeptStartsAgainEmptyAndSaysSo) {
     // A folder in the previous file's place: the full file can neither
     // replace it nor be copied into it.
@@ -459,6 +484,7 @@ TEST_F(LogTest, AFullFileThatCannotBeKeptStartsAgainEmptyAndSaysSo) {
     const std::vector<LogLine> lines = logLines(logFile());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].kind, "log-emptied");
+    EXPECT_EQ(lines[0].pairs, " reason=\"cannot keep\"");
     EXPECT_EQ(lines[1].kind, "log-started");
 }
 
@@ -500,6 +526,7 @@ TEST_F(LogTest, AFullFileThatCannotBeRenamedIsCopiedAsideInPlaceOfTheOlderPrevio
     std::vector<std::string> kinds;
     for (const LogLine& line : logLines(logFile())) kinds.push_back(line.kind);
     EXPECT_EQ(kinds, (std::vector<std::string>{"log-copied-aside", "log-started", "log-stopped"}));
+    EXPECT_EQ(logLines(logFile()).front().pairs, " reason=\"cannot rename\"");
     EXPECT_LE(fs::file_size(logFile()) + fs::file_size(previousFile()), 2 * vorn::log::kFileCap);
 }
 

@@ -1,6 +1,7 @@
 // vorn-host replay: a site's run recorded by the tracing library in front
 // of a reader, then run again at the desk on the simulated reader playing
 // that trace.
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -42,6 +43,12 @@ class ReplayProgramTest : public HostProgramTest {
         fs::copy_file(workspace.deviceDirectory() / "trace.log", kept,
                       fs::copy_options::overwrite_existing);
         return systemPath(kept);
+    }
+
+    // The text of the trace that the command leaves at the site.
+    std::string recordText(const std::vector<std::string>& command) {
+        record(command);
+        return readFile(workspace.root() / "site-trace.log");
     }
 
     RunResult replay(const std::string& trace, const std::vector<std::string>& command,
@@ -119,6 +126,8 @@ TEST_F(ReplayProgramTest, JsonEndsWithTheReplaysObject) {
     EXPECT_EQ(replay["command"], "replay");
     EXPECT_EQ(replay["ok"], true);
     EXPECT_EQ(replay["replayed"], "poll");
+    const std::string traceName = replay.value("trace", "");
+    EXPECT_NE(traceName.find("site-trace.log"), std::string::npos) << traceName;
     EXPECT_EQ(replay["calls"], replay["recorded_calls"]);
     EXPECT_TRUE(replay["divergence"].is_null());
     EXPECT_EQ(replay["status"], kExitOk);
@@ -189,6 +198,163 @@ INSTANTIATE_TEST_SUITE_P(
                                   "is damaged at line 2 (not a call line)"},
                       RefusedCase{"Missing", "", false, "cannot read the trace"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The trace's text cut before its last call, or with one more call after
+// it, kept beside the host folder.
+std::string editedTrace(const fs::path& root, std::string text, bool cutLastCall) {
+    if (cutLastCall) {
+        text.erase(text.rfind("\nVRN_") + 1);
+    } else {
+        text += "VRN_GT_Halt() = 1\n";
+    }
+    const fs::path edited = root / "edited-trace.log";
+    writeFile(edited, text);
+    return systemPath(edited);
+}
+
+TEST_F(ReplayProgramTest, TraceThatEndsEarlyNamesTheCallPastItsEnd) {
+    const std::string trace = editedTrace(workspace.root(), recordText({"beep", "300"}), true);
+    const RunResult desk = replay(trace, {"beep", "300"});
+    EXPECT_EQ(desk.status, kExitDiverged);
+    EXPECT_TRUE(
+        contains(desk.out, "the trace ends after 2 calls, the plug-in asked VRN_Close(1001)"))
+        << desk.out;
+
+    const std::vector<Json> lines = runJsonLines({"--root", systemPath(workspace.root()), "replay",
+                                                  trace, "--speed", "0", "--", "beep", "300"},
+                                                 kExitDiverged);
+    const Json& report = lines.back();
+    EXPECT_EQ(report["ok"], false);
+    EXPECT_EQ(report["recorded_calls"], 2);
+    EXPECT_EQ(report["calls"], 3);
+    EXPECT_EQ(report["divergence"]["call"], 3);
+    EXPECT_TRUE(report["divergence"]["recorded"].is_null());
+    EXPECT_EQ(report["divergence"]["asked"], "VRN_Close(1001)");
+}
+
+TEST_F(ReplayProgramTest, TraceThatGoesOnNamesTheCallThePluginDidNotMake) {
+    const std::string trace = editedTrace(workspace.root(), recordText({"beep", "300"}), false);
+    const RunResult desk = replay(trace, {"beep", "300"});
+    EXPECT_EQ(desk.status, kExitDiverged);
+    EXPECT_TRUE(contains(desk.out,
+                         "diverged at call 4: recorded VRN_GT_Halt(), the plug-in made "
+                         "no more calls"))
+        << desk.out;
+
+    const std::vector<Json> lines = runJsonLines({"--root", systemPath(workspace.root()), "replay",
+                                                  trace, "--speed", "0", "--", "beep", "300"},
+                                                 kExitDiverged);
+    EXPECT_EQ(lines.back()["recorded_calls"], 4);
+    EXPECT_EQ(lines.back()["calls"], 3);
+    EXPECT_TRUE(lines.back()["divergence"]["asked"].is_null());
+}
+
+TEST_F(ReplayProgramTest, AReplayCannotRunAnotherReplay) {
+    const std::string trace = record({"beep", "300"});
+    const RunResult desk = replay(trace, {"replay", trace, "--", "beep", "300"});
+    EXPECT_EQ(desk.status, kExitUsage);
+    EXPECT_TRUE(contains(desk.err, "a replay cannot run another replay")) << desk.err;
+}
+
+// An interrupt of the replayed command is the replay's status, even when
+// the replay diverged.
+TEST_F(ReplayProgramTest, InterruptedCommandIsAnInterruptedReplay) {
+    const std::string trace = record({"beep", "300"});
+    interruptAtPause(40, 2);
+    const RunResult desk = replay(trace, {"poll", "--watch", "--interval", "40"});
+    EXPECT_EQ(desk.status, kExitInterrupted) << desk.out << desk.err;
+    EXPECT_TRUE(contains(desk.out, "replay: diverged at call 2")) << desk.out;
+}
+
+// The recorded durations are waited at the speed given: a quarter of the
+// speed takes four times as long.
+TEST_F(ReplayProgramTest, SpeedReachesTheReplayingReader) {
+    std::string text = recordText({"beep", "300"});
+    const std::string time = "  time ";
+    const std::size_t at = text.find(time, text.find("VRN_Beep2(3) = 1"));
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::size_t took = text.find(' ', at + time.size()) + 1;
+    text.replace(took, text.find_first_of("\r\n", took) - took, "100");
+    const fs::path edited = workspace.root() / "slow-trace.log";
+    writeFile(edited, text);
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult desk = run({"--root", systemPath(workspace.root()), "replay",
+                                systemPath(edited), "--speed", "0.25", "--", "beep", "300"});
+    EXPECT_EQ(desk.status, kExitOk) << desk.out << desk.err;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+}
+
+// The options before replay that shape the run shape the replayed one.
+struct GlobalOptionCase {
+    const char* name;
+    std::vector<std::string> options;  // beside --translations
+    std::string message;               // of the failed read
+};
+
+void PrintTo(const GlobalOptionCase& c, std::ostream* out) { *out << c.name; }
+
+class ReplayGlobalOptionTest : public ReplayProgramTest,
+                               public ::testing::WithParamInterface<GlobalOptionCase> {};
+
+TEST_P(ReplayGlobalOptionTest, ReachesTheReplayedRun) {
+    // The site's reader has no card: the read fails with message 312.
+    writeFile(workspace.deviceDirectory() / "maker" / "scenario.txt", "");
+    const std::string trace = record({"read", "--type", "em"});
+    const fs::path table = workspace.root() / "translations.ini";
+    writeFile(table, "[.\\hardware_VORN]\n312=No card read here\n");
+    std::vector<std::string> args = {"--root", systemPath(workspace.root()), "--translations",
+                                     systemPath(table)};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    for (const char* word :
+         {"replay", trace.c_str(), "--speed", "0", "--", "read", "--type", "em"}) {
+        args.push_back(word);
+    }
+    const RunResult desk = run(args);
+    EXPECT_EQ(desk.status, kExitNoCard) << desk.out << desk.err;
+    EXPECT_TRUE(contains(desk.err, GetParam().message)) << desk.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ReplayGlobalOptionTest,
+    ::testing::Values(GlobalOptionCase{"HostLanguage", {}, kReadFailedText},
+                      GlobalOptionCase{"TranslateSwitch", {"--translate"}, "No card read here"},
+                      GlobalOptionCase{
+                          "OtherLanguage", {"--language", "1033"}, "No card read here"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReplayProgramTest, ConfigThatCannotBeReadIsRefused) {
+    const std::string trace = record({"beep", "300"});
+    const RunResult desk =
+        replay(trace, {"beep", "300"}, {"--config", systemPath(workspace.root() / "absent.ini")});
+    EXPECT_EQ(desk.status, kExitInitFailed);
+    EXPECT_TRUE(contains(desk.err, "cannot read")) << desk.err;
+    EXPECT_TRUE(contains(desk.err, "absent.ini")) << desk.err;
+}
+
+// The replayed command's own status is in the replay's JSON.
+TEST_F(ReplayProgramTest, JsonCarriesTheReplayedCommandsStatus) {
+    writeFile(workspace.deviceDirectory() / "maker" / "scenario.txt", "");
+    const std::string trace = record({"read", "--type", "em"});
+    ASSERT_EQ(site.status, kExitNoCard) << site.out << site.err;
+    const std::vector<Json> lines =
+        runJsonLines({"--root", systemPath(workspace.root()), "replay", trace, "--speed", "0", "--",
+                      "read", "--type", "em"},
+                     kExitNoCard);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["status"], kExitNoCard);
+    EXPECT_EQ(lines.back()["ok"], true);
+}
+
+// The host folder's device folder of another name: the replay lays out and
+// runs that one.
+TEST_F(ReplayProgramTest, OtherDeviceFolderIsTheReplayedOne) {
+    const std::string trace = record({"beep", "300"});
+    const RunResult desk =
+        run({"--root", systemPath(workspace.root()), "--folder", "OTHER", "--lang", "en", "replay",
+             trace, "--speed", "0", "--", "beep", "300"});
+    EXPECT_EQ(desk.status, kExitOk) << desk.out << desk.err;
+    EXPECT_TRUE(contains(desk.out, " calls, same path")) << desk.out;
+}
 
 TEST_F(ReplayProgramTest, CommandAfterTheDashesIsRequired) {
     const RunResult desk =

@@ -3,8 +3,10 @@
 // traces it; without a real library each returns its failure value.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
+#include "readers/trace_line/trace_record.h"
 #include "tracing_fixture.h"
 #include "vendor/id_card_record.h"
 
@@ -108,6 +110,56 @@ TEST_F(EntryTest, BuffersReachTheRealEntry) {
     const char* number =
         reinterpret_cast<const char*>(block.data()) + vendor::id_field::kIdNumber.offset;
     EXPECT_STREQ(number, kIdentityNumber);
+}
+
+// Null buffers are recorded as null, with no photo after the read, and the
+// trace still reads whole.
+TEST_F(EntryTest, NullBuffersAreRecordedAndTheTraceStillReads) {
+    installRealReader(kMakerFolderReal, "em_card = 7\n");
+    writeSettings(kMakerFolderSetting);
+    DirectLoad tracing(tracingLibrary());
+    ASSERT_EQ(tracing.entry<VRN_Init_t>("VRN_Init")(1001, 115200), 1);
+    tracing.entry<VRN_LookupCard_t>("VRN_LookupCard")(2, nullptr, nullptr);
+    tracing.entry<VRN_ReadMefire_t>("VRN_ReadMefire")(255, nullptr);
+
+    const simulated::ParsedTrace parsed =
+        simulated::parseTrace(vorn_test::readFile(workspace.deviceDirectory() / "trace.log"));
+    ASSERT_FALSE(parsed.damage) << parsed.damage->line << ": " << parsed.damage->problem;
+    ASSERT_EQ(parsed.calls.size(), 3u);
+    ASSERT_TRUE(parsed.calls[1].lookup.has_value());
+    EXPECT_TRUE(parsed.calls[1].lookup->empty());
+    ASSERT_TRUE(parsed.calls[2].block.has_value());
+    EXPECT_TRUE(parsed.calls[2].block->empty());
+    EXPECT_TRUE(parsed.calls[2].photoRecorded);
+    EXPECT_FALSE(parsed.calls[2].photoSize);
+}
+
+// Each call's time is counted from the first call of the load to the
+// call's start, and its duration from its start to its end: neither runs
+// past the moment the test sees the last call return.
+TEST_F(EntryTest, EachCallIsTimedFromItsStart) {
+    constexpr long long kCallMs = 100;
+    installRealReader(kMakerFolderReal, "call_ms = " + std::to_string(kCallMs) + "\n");
+    writeSettings(kMakerFolderSetting);
+    DirectLoad tracing(tracingLibrary());
+    const auto halt = tracing.entry<VRN_GT_Halt_t>("VRN_GT_Halt");
+    const auto before = std::chrono::steady_clock::now();
+    halt();
+    halt();
+    const long long elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - before)
+                                  .count();
+
+    const simulated::ParsedTrace parsed =
+        simulated::parseTrace(vorn_test::readFile(workspace.deviceDirectory() / "trace.log"));
+    ASSERT_FALSE(parsed.damage) << parsed.damage->line << ": " << parsed.damage->problem;
+    ASSERT_EQ(parsed.calls.size(), 2u);
+    for (const simulated::RecordedCall& call : parsed.calls) {
+        ASSERT_TRUE(call.atMs && call.tookMs) << call.line;
+        EXPECT_GE(*call.tookMs, kCallMs) << call.line;
+        EXPECT_LE(*call.atMs + *call.tookMs, elapsed) << call.line;
+    }
+    EXPECT_GE(*parsed.calls[1].atMs, *parsed.calls[0].atMs + *parsed.calls[0].tookMs);
 }
 
 TEST_F(EntryTest, WithoutTheRealLibraryEveryEntryFails) {

@@ -98,13 +98,18 @@ class PlaceholderNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(PlaceholderNumberTest, KeepsTheLengthAndTheChecks) {
     const NumberCase& c = GetParam();
-    for (std::uint64_t seed = 0; seed < 20; ++seed) {
+    // Enough loads that every digit is drawn at each place.
+    for (std::uint64_t seed = 0; seed < 200; ++seed) {
         Placeholders placeholders(seed);
         const std::string made = placeholders.identityNumber(c.number);
         EXPECT_EQ(made.size(), c.number.size());
         EXPECT_NE(made, c.number);
         EXPECT_EQ(tracing::isValidIdentityNumber(made), c.valid) << made;
         EXPECT_EQ(shapeOf(made).substr(0, 17), shapeOf(c.number).substr(0, 17));
+        // No region code begins with 0.
+        if (c.valid) {
+            EXPECT_NE(made[0], '0') << made;
+        }
     }
 }
 
@@ -116,6 +121,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlaceholderNumberTest,
                                            NumberCase{"TooShortIsADigitText", "1234567", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A check character written as a small x stays small where the placeholder
+// needs an X.
+TEST(PlaceholderTest, SmallCheckCharacterStaysSmall) {
+    int letters = 0;
+    for (std::uint64_t seed = 0; seed < 200; ++seed) {
+        Placeholders placeholders(seed);
+        const std::string made = placeholders.identityNumber("11010519491231002x");
+        ASSERT_TRUE(tracing::isValidIdentityNumber(made)) << made;
+        if (!std::isdigit(static_cast<unsigned char>(made[17]))) {
+            EXPECT_EQ(made[17], 'x') << made;
+            ++letters;
+        }
+    }
+    EXPECT_GT(letters, 0);
+}
+
+// The blanks a reader pads the field with stay around the placeholder.
+TEST(PlaceholderTest, BlanksAroundTheNumberStay) {
+    Placeholders placeholders(4);
+    const std::string made = placeholders.identityNumber(" 11010519491231002X  ");
+    ASSERT_EQ(made.size(), 21u);
+    EXPECT_EQ(made.substr(0, 1) + made.substr(19), "   ");
+    EXPECT_TRUE(tracing::isValidIdentityNumber(made.substr(1, 18))) << made;
+}
+
+// Each load draws its own placeholders: two traces of one card differ.
+TEST(PlaceholderTest, EachLoadDrawsItsOwn) {
+    const std::string digits = "1234567890123456";
+    EXPECT_NE(Placeholders::fresh().text(digits), Placeholders::fresh().text(digits));
+}
+
 TEST(PlaceholderTest, TheSampleNumberPassesTheChecksThePlaceholdersKeep) {
     EXPECT_TRUE(tracing::isValidIdentityNumber(vorn_test::kIdentityNumber));
     EXPECT_FALSE(tracing::isValidIdentityNumber("110105194912310021"));  // wrong check
@@ -126,12 +162,16 @@ TEST(PlaceholderTest, LookupBytesChangeButZeroStaysZero) {
     std::uint8_t buffer[vendor::kLookupBufferSize] = {0x00, 0x12, 0xFF, 0x01, 0x00, 0xA5};
     std::uint8_t original[vendor::kLookupBufferSize];
     std::memcpy(original, buffer, sizeof buffer);
-    Placeholders placeholders(11);
-    placeholders.hideLookup(buffer);
-    for (int i = 0; i < vendor::kLookupBufferSize; ++i) {
-        EXPECT_EQ(buffer[i] == 0, original[i] == 0) << i;
-        if (original[i] != 0) {
-            EXPECT_NE(buffer[i], original[i]) << i;
+    // Enough loads that every other value is drawn for each byte.
+    for (std::uint64_t seed = 0; seed < 1000; ++seed) {
+        std::memcpy(buffer, original, sizeof buffer);
+        Placeholders placeholders(seed);
+        placeholders.hideLookup(buffer);
+        for (int i = 0; i < vendor::kLookupBufferSize; ++i) {
+            ASSERT_EQ(buffer[i] == 0, original[i] == 0) << i;
+            if (original[i] != 0) {
+                ASSERT_NE(buffer[i], original[i]) << i << " at seed " << seed;
+            }
         }
     }
 }
@@ -149,6 +189,58 @@ TEST(PlaceholderTest, BlockFieldsEndAtTheirZeroWithNothingBehindIt) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(block + sex.offset), sex.width),
               std::string(sex.width, 'X'));
     EXPECT_EQ(block[vendor::id_field::kNation.offset], 0);
+}
+
+// The photo's path may name the site's folders, a user's among them.
+TEST(PlaceholderTest, PhotoPathIsHiddenToo) {
+    std::uint8_t block[vendor::kIdCardRecordSize] = {};
+    const vendor::FieldLayout photo = vendor::id_field::kPhotoPath;
+    const std::string path = "C:\\Users\\Zhang3\\zp.bmp";
+    std::memcpy(block + photo.offset, path.data(), path.size());
+    Placeholders placeholders(5);
+    placeholders.hideIdentityBlock(block);
+    const std::string made(reinterpret_cast<char*>(block + photo.offset));
+    EXPECT_EQ(shapeOf(made), shapeOf(path));
+    EXPECT_EQ(made.find("Zhang"), std::string::npos) << made;
+}
+
+// A whole trace: only its buffer lines change; a buffer line that cannot be
+// read is left out, and every other byte stays, line ends and null buffers
+// included.
+TEST(PrivateTraceTest, HidesTheBuffersAndKeepsEveryOtherLineAsItIs) {
+    const std::string personal = "4c69205769";  // "Li Wi": no whole buffer
+    const std::string lookup = "a512345678a5a5a5a5a5a5a5a5a5a5a5";
+    const std::string trace =
+        "VRN_Init(1001,9600) = 1\r\n"
+        "  time 0 1\r\n"
+        "VRN_LookupCard(2) = 1\r\n"
+        "  time 3 1\r\n"
+        "  lookup " +
+        lookup +
+        "\r\n"
+        "VRN_LookupCard(1) = 0\n"
+        "  time 4 0\n"
+        "  lookup null\n"
+        "VRN_ReadMefire(255) = 1\n"
+        "  time 5 1\n"
+        "  block " +
+        personal +
+        "\n"
+        "  photo none\n"
+        "VRN_GT_Halt() = 1";
+    Placeholders placeholders(9);
+    const std::string made = tracing::privateTrace(trace, placeholders);
+    const std::string lookupLine = "  lookup ";
+    const std::size_t at = made.find(lookupLine);
+    ASSERT_NE(at, std::string::npos) << made;
+    const std::string hidden = made.substr(at + lookupLine.size(), lookup.size());
+    EXPECT_NE(hidden, lookup);
+    EXPECT_EQ(made.find(personal), std::string::npos) << made;
+    std::string expected = trace;
+    expected.replace(expected.find(lookup), lookup.size(), hidden);
+    const std::string blockLine = "  block " + personal + "\n";
+    expected.erase(expected.find(blockLine), blockLine.size());
+    EXPECT_EQ(made, expected);
 }
 
 struct PersonalSettingCase {

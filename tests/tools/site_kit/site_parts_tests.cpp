@@ -129,6 +129,29 @@ TEST(SiteParts, TraceGoesInItsPrivateFormOnly) {
     EXPECT_EQ(part->bytes->size(), trace.size());
     EXPECT_NE(part->bytes->find("  block c4b3c4b300"), std::string::npos);
     EXPECT_NE(part->bytes->find("VRN_ReadMefire(255) = 1\n  time 5 400\n"), std::string::npos);
+    // Its link opens as text.
+    EXPECT_EQ(part->mediaType, "text/plain");
+    std::filesystem::remove_all(root);
+}
+
+// A trace.log that is a folder is named, and nothing of it is read.
+TEST(SiteParts, TraceThatIsNoRegularFileIsNamedOnly) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("vorn-site-trace-folder-" +
+         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(root);
+    const std::filesystem::path device = root / "hardware" / "VORN";
+    std::filesystem::create_directories(device / "trace.log");
+
+    const auto parts =
+        bundle::siteParts({root.string(), device.string(), (device / "config.ini").string()});
+    const auto part = std::find_if(parts.begin(), parts.end(), [](const bundle::Part& p) {
+        return p.title.rfind("trace.log", 0) == 0;
+    });
+    ASSERT_NE(part, parts.end());
+    EXPECT_FALSE(part->bytes);
+    EXPECT_NE(part->text.find("no regular file"), std::string::npos) << part->text;
     std::filesystem::remove_all(root);
 }
 
