@@ -62,6 +62,16 @@ class ReplayProgramTest : public HostProgramTest {
         return run(args);
     }
 
+    // The replay's report, the last of its JSON lines.
+    Json replayReport(const std::string& trace, const std::vector<std::string>& command,
+                      int expectedStatus) {
+        std::vector<std::string> args = {
+            "--root", systemPath(workspace.root()), "replay", trace, "--speed", "0", "--"};
+        args.insert(args.end(), command.begin(), command.end());
+        const std::vector<Json> lines = runJsonLines(args, expectedStatus);
+        return lines.empty() ? Json() : lines.back();
+    }
+
     RunResult site;
 };
 
@@ -143,10 +153,8 @@ TEST_F(ReplayProgramTest, AnotherCommandNamesTheFirstCallThatDiffers) {
                          "plug-in asked VRN_Beep2(3)"))
         << desk.out;
 
-    const std::vector<Json> lines = runJsonLines({"--root", systemPath(workspace.root()), "replay",
-                                                  trace, "--speed", "0", "--", "beep", "300"},
-                                                 kExitDiverged);
-    const Json& divergence = lines.back()["divergence"];
+    const Json report = replayReport(trace, {"beep", "300"}, kExitDiverged);
+    const Json& divergence = report["divergence"];
     EXPECT_EQ(divergence["call"], 2);
     EXPECT_EQ(divergence["recorded"], "VRN_LookupCard(2)");
     EXPECT_EQ(divergence["asked"], "VRN_Beep2(3)");
@@ -220,10 +228,7 @@ TEST_F(ReplayProgramTest, TraceThatEndsEarlyNamesTheCallPastItsEnd) {
         contains(desk.out, "the trace ends after 2 calls, the plug-in asked VRN_Close(1001)"))
         << desk.out;
 
-    const std::vector<Json> lines = runJsonLines({"--root", systemPath(workspace.root()), "replay",
-                                                  trace, "--speed", "0", "--", "beep", "300"},
-                                                 kExitDiverged);
-    const Json& report = lines.back();
+    const Json report = replayReport(trace, {"beep", "300"}, kExitDiverged);
     EXPECT_EQ(report["ok"], false);
     EXPECT_EQ(report["recorded_calls"], 2);
     EXPECT_EQ(report["calls"], 3);
@@ -241,12 +246,10 @@ TEST_F(ReplayProgramTest, TraceThatGoesOnNamesTheCallThePluginDidNotMake) {
                          "no more calls"))
         << desk.out;
 
-    const std::vector<Json> lines = runJsonLines({"--root", systemPath(workspace.root()), "replay",
-                                                  trace, "--speed", "0", "--", "beep", "300"},
-                                                 kExitDiverged);
-    EXPECT_EQ(lines.back()["recorded_calls"], 4);
-    EXPECT_EQ(lines.back()["calls"], 3);
-    EXPECT_TRUE(lines.back()["divergence"]["asked"].is_null());
+    const Json report = replayReport(trace, {"beep", "300"}, kExitDiverged);
+    EXPECT_EQ(report["recorded_calls"], 4);
+    EXPECT_EQ(report["calls"], 3);
+    EXPECT_TRUE(report["divergence"]["asked"].is_null());
 }
 
 TEST_F(ReplayProgramTest, AReplayCannotRunAnotherReplay) {
@@ -336,13 +339,9 @@ TEST_F(ReplayProgramTest, JsonCarriesTheReplayedCommandsStatus) {
     writeFile(workspace.deviceDirectory() / "maker" / "scenario.txt", "");
     const std::string trace = record({"read", "--type", "em"});
     ASSERT_EQ(site.status, kExitNoCard) << site.out << site.err;
-    const std::vector<Json> lines =
-        runJsonLines({"--root", systemPath(workspace.root()), "replay", trace, "--speed", "0", "--",
-                      "read", "--type", "em"},
-                     kExitNoCard);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back()["status"], kExitNoCard);
-    EXPECT_EQ(lines.back()["ok"], true);
+    const Json report = replayReport(trace, {"read", "--type", "em"}, kExitNoCard);
+    EXPECT_EQ(report["status"], kExitNoCard);
+    EXPECT_EQ(report["ok"], true);
 }
 
 // The host folder's device folder of another name: the replay lays out and
